@@ -1,0 +1,10 @@
+# Compiler flags every Tavo target shares: warnings, and the sanitizers when asked for.
+add_library(tavo_options INTERFACE)
+target_compile_options(tavo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(TAVO_WERROR)
+  target_compile_options(tavo_options INTERFACE -Werror)
+endif()
+if(TAVO_SANITIZE)
+  target_compile_options(tavo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(tavo_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,57 @@
+#include "core/LocalizedString.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/ResourceBundle.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace tavo {
+
+Localization& Localization::shared() {
+    static Localization localization;
+    return localization;
+}
+
+Localization::Localization() {
+    load();
+}
+
+void Localization::setLanguage(std::string language) {
+    language_ = std::move(language);
+    load();
+}
+
+void Localization::load() {
+    table_.clear();
+    lookedUp_.clear();
+    auto content = ResourceBundle::shared().read(language_, "json", "strings");
+    if (!content) {
+        logLine("LOCALIZATION: no string table for language {}", language_);
+        return;
+    }
+    nlohmann::json table = nlohmann::json::parse(*content, nullptr, false);
+    if (!table.is_object()) {
+        logLine("LOCALIZATION: string table {} is not a JSON object", language_);
+        return;
+    }
+    for (const auto& [key, value] : table.items()) {
+        if (value.is_string()) {
+            table_.emplace(key, value.get<std::string>());
+        }
+    }
+}
+
+const std::string& Localization::text(std::string_view key) {
+    if (auto known = lookedUp_.find(key); known != lookedUp_.end()) {
+        return known->second;
+    }
+    auto translated = table_.find(key);
+    std::string shown = translated != table_.end() ? translated->second : std::string(key);
+    return lookedUp_.emplace(std::string(key), std::move(shown)).first->second;
+}
+
+const std::string& LocalizedString(std::string_view key) {
+    return Localization::shared().text(key);
+}
+
+}  // namespace tavo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+// Looks visible texts up by key in the string table of the current language
+// (data/strings/<language>.json, an object of key -> text). Where the table has no entry the
+// key itself is shown, so most keys are the English texts.
+class Localization {
+public:
+    static Localization& shared();
+
+    const std::string& language() const { return language_; }
+    // Switches the language; an unknown language shows every key as it is.
+    void setLanguage(std::string language);
+
+    // The translation of `key`, looked up once and kept.
+    const std::string& text(std::string_view key);
+
+private:
+    Localization();
+    void load();
+
+    std::string language_ = "en";
+    std::map<std::string, std::string, std::less<>> table_;
+    std::map<std::string, std::string, std::less<>> lookedUp_;
+};
+
+// Shorthand for Localization::shared().text(key).
+const std::string& LocalizedString(std::string_view key);
+
+// Keys of the fixed texts of the solution and the screens.
+namespace catalog {
+inline constexpr std::string_view fillInYourGivenNumbers = "Fill in your given numbers:";
+inline constexpr std::string_view yourInput = "Your Input";
+inline constexpr std::string_view modifiedInput = "Modified Input";
+inline constexpr std::string_view expand = "Expand";
+inline constexpr std::string_view cancelMath = "Cancel (math)";
+inline constexpr std::string_view recommendedVideoIfUnclear = "recommendedVideoIfUnclear";
+inline constexpr std::string_view cancel = "Cancel";
+inline constexpr std::string_view rate = "Rate";
+inline constexpr std::string_view send = "Send";
+inline constexpr std::string_view close = "Close";
+inline constexpr std::string_view thanks = "Thanks";
+inline constexpr std::string_view searchedVariables = "Searched variables";
+inline constexpr std::string_view finished = "Finished";
+inline constexpr std::string_view calculationWasAborted = "Calculation was aborted";
+inline constexpr std::string_view attention = "Attention";
+inline constexpr std::string_view inputsCauseOpposition = "Inputs cause opposition";
+inline constexpr std::string_view implausibleResults = "Implausible results";
+inline constexpr std::string_view missingInputToCalculate = "Missing input to calculate ...";
+inline constexpr std::string_view decimalPlaces = "Decimal places";
+}  // namespace catalog
+
+}  // namespace tavo

@@ -1,0 +1,194 @@
+#include "core/TavoStringOutput.hpp"
+
+#include "numbers/DecimalFormat.hpp"
+#include "numbers/TextReplace.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavo {
+namespace {
+
+bool isHorizontalSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+void trimHorizontalSpace(std::string& text) {
+    size_t first = 0;
+    while (first < text.size() && isHorizontalSpace(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && isHorizontalSpace(text[last - 1])) {
+        --last;
+    }
+    text = text.substr(first, last - first);
+}
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isAsciiLetterOrDigit(char c) {
+    return isDecimalDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Drops the first ".0" unless a digit follows it (1.05 keeps its ".0").
+void removeFirstTrailingPointZero(std::string& text) {
+    const size_t position = text.find(".0");
+    if (position == std::string::npos) {
+        return;
+    }
+    const size_t after = position + 2;
+    if (after >= text.size() || !isDecimalDigit(text[after])) {
+        text.erase(position, 2);
+    }
+}
+
+// A solution text may start with a case label such as "II)"; its bracket is no formula bracket.
+void restoreCaseLabels(std::string& text) {
+    static constexpr std::array<std::string_view, 10> kLabels{"I",   "II", "III", "IV", "V",
+                                                              "VI",  "VII", "VIII", "IX", "X"};
+    for (std::string_view label : kLabels) {
+        const std::string closed = std::string(label) + "\\right)";
+        if (text.starts_with(closed)) {
+            replaceAll(text, closed, std::string(label) + ")");
+        }
+    }
+}
+
+std::string normalizePass(std::string text) {
+    trimHorizontalSpace(text);
+    replaceAll(text, "  ", " ");
+    replaceAll(text, "\\quad", "\\quad ");
+    replaceAll(text, ". ", " ");
+    replaceAll(text, "(", "\\left(");
+    replaceAll(text, ")", "\\right)");
+    replaceAll(text, "\\left\\left", "\\left");
+    replaceAll(text, "\\right\\right", "\\right");
+    replaceAll(text, " 1x", "x");
+    replaceAll(text, " 0x", "");
+    replaceAll(text, ".0\\quad", "\\quad");
+    if (text.ends_with(".0")) {
+        text.resize(text.size() - 2);
+    }
+    removeFirstTrailingPointZero(text);
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kSignPairs{{
+        {"+-", "-"}, {"-+", "-"}, {"+ -", "-"}, {"- +", "-"},
+        {"+ +", "+"}, {"++", "+"}, {"--", "+"}, {"- -", "+"},
+    }};
+    for (const auto& [pair, sign] : kSignPairs) {
+        replaceAll(text, pair, sign);
+    }
+    replaceAll(text, "*", "\\cdot ");
+    replaceAll(text, "= +", "=");
+    replaceAll(text, "=+", "=");
+    restoreCaseLabels(text);
+    return text;
+}
+
+}  // namespace
+
+TavoStringOutput& TavoStringOutput::shared() {
+    static TavoStringOutput output;
+    return output;
+}
+
+void TavoStringOutput::reset() {
+    solutionSteps.clear();
+    solutionStepCounter = 0;
+}
+
+void TavoStringOutput::appendStep(std::string title, std::string latex) {
+    solutionSteps.push_back(SolutionStep::formula(std::move(title), std::move(latex)));
+}
+
+void TavoStringOutput::insertMessageStep(std::string title, std::string message) {
+    solutionSteps.insert(solutionSteps.begin(),
+                         SolutionStep::message(std::move(title), std::move(message)));
+}
+
+std::string TavoStringOutput::numberLatex(double x, const NaturalConstants& constants,
+                                          std::string_view variableText, std::string_view unit,
+                                          int maximumFractionDigits, bool showInfinity,
+                                          bool keepNegativeBare) {
+    std::string result;
+    if (std::fabs(x) < 1e-10) {
+        result = "0";
+    } else if (showInfinity && x > 1e12) {
+        result = "\\infty";
+    } else if (showInfinity && x < -1e12) {
+        result = "-\\infty";
+    } else {
+        std::string c;
+        for (const NaturalConstant& constant : constants) {
+            c += constant.latex;
+        }
+        const std::string num = formatDecimal(x, maximumFractionDigits);
+        if (!(x < 0) || keepNegativeBare) {
+            result = c.empty() ? num : (x == 1 ? c : num + c);
+        } else {
+            result = c.empty() ? "(" + num + ")" : (x == -1 ? "(-" + c + ")" : "(" + num + c + ")");
+        }
+    }
+    if (!variableText.empty()) {
+        if (result == "1" || result == "-1") {
+            replaceAll(result, "1", variableText);
+        } else {
+            result += " ";
+            result += variableText;
+        }
+    }
+    if (!unit.empty()) {
+        result += " ";
+        result += unit;
+    }
+    return result;
+}
+
+std::string TavoStringOutput::normalizeLatex(std::string text) {
+    // Every pass of real text reaches its fixed point within a few passes; the bound only keeps
+    // a pathological text from holding the screen.
+    constexpr int kMaximumPasses = 1000;
+    for (int pass = 0; pass < kMaximumPasses; ++pass) {
+        std::string next = normalizePass(text);
+        if (next == text) {
+            break;
+        }
+        text = std::move(next);
+    }
+    replaceAll(text, "\\color", "\\;\\color");
+    return text;
+}
+
+std::string TavoStringOutput::wrapLatex(std::string_view text, int maximumLength) {
+    std::string result;
+    std::string line;
+    int lineLength = 0;  // letters and digits on the current line
+    size_t position = 0;
+    while (position < text.size()) {
+        const size_t end = std::min(text.find(' ', position), text.size());
+        const std::string_view piece = text.substr(position, end - position);
+        position = end + 1;
+        if (piece.empty()) {
+            continue;
+        }
+        if (lineLength > maximumLength) {
+            result += line;
+            result += "\\\\";
+            line.clear();
+            lineLength = 0;
+        }
+        line += piece;
+        for (char c : piece) {
+            if (isAsciiLetterOrDigit(c)) {
+                ++lineLength;
+            }
+        }
+    }
+    result += line;
+    return result;
+}
+
+}  // namespace tavo

@@ -1,0 +1,106 @@
+#include "numbers/Digit.hpp"
+
+#include "numbers/DecimalFormat.hpp"
+#include "numbers/TextReplace.hpp"
+
+#include <cmath>
+
+namespace tavo {
+namespace {
+
+// A constant multiplies a part by replacing a bare 1 ("1" becomes \pi, "-1" becomes -\pi) or by
+// standing right after the number (2\pi).
+void mergeConstants(std::string& text, const NaturalConstants& constants) {
+    for (const NaturalConstant& constant : constants) {
+        if (text == "1" || text == "-1") {
+            replaceAll(text, "1", constant.latex);
+        } else {
+            text += constant.latex;
+        }
+    }
+}
+
+std::string powerSuffix(double power) {
+    return power == 1 ? "" : "^{" + shortestText(power) + "}";
+}
+
+}  // namespace
+
+std::optional<double> Digit::value() const {
+    if (!z) {
+        return std::nullopt;
+    }
+    double result = *z / n;
+    for (const NaturalConstant& constant : zConstants) {
+        result *= constant.value;
+    }
+    for (const NaturalConstant& constant : nConstants) {
+        result /= constant.value;
+    }
+    return result;
+}
+
+std::string Digit::latexText(std::string_view unit, std::optional<bool> bracketMode, bool keepSign,
+                             int maximumFractionDigits) const {
+    const double v = value().value_or(NAN);
+    std::string r;
+    if (!keepSign && std::fabs(v) < 1e-10) {
+        r = "0";
+    } else if (v > 1e12) {
+        r = "\\infty";
+    } else if (v < -1e12) {
+        r = "-\\infty";
+    } else {
+        const double numerator = z.value_or(NAN);
+        if (!keepSign && ((numerator < 0 && n > 0) || (numerator > 0 && n < 0))) {
+            r += "-";
+        }
+        std::string zt = formatDecimal(keepSign ? numerator : std::fabs(numerator),
+                                       maximumFractionDigits);
+        mergeConstants(zt, zConstants);
+        // The denominator shows at most six significant digits.
+        const double shownDenominator =
+            parseDouble(formatG(keepSign ? n : std::fabs(n))).value_or(NAN);
+        std::string nt = formatDecimal(shownDenominator, maximumFractionDigits);
+        mergeConstants(nt, nConstants);
+        if (n != 1 || !nConstants.empty()) {
+            r += "\\frac{" + zt + "}{" + nt + "}";
+        } else {
+            r += zt;
+        }
+    }
+    if (auto variable = variableLatex()) {
+        if (r == "1" || r == "-1") {
+            replaceAll(r, "1", *variable);
+        } else {
+            r += " " + *variable;
+        }
+    }
+    if ((!bracketMode && r.starts_with('-')) || bracketMode.value_or(false)) {
+        r = "\\left(" + r + "\\right)";
+    }
+    if (!unit.empty()) {
+        r += " ";
+        r += unit;
+    }
+    return r;
+}
+
+std::optional<std::string> Digit::variableLatex() const {
+    std::string numeratorPart;
+    if (!zVariable.empty()) {
+        numeratorPart = zVariable + powerSuffix(powerOfZVariable);
+    } else if (nVariable.empty()) {
+        return std::nullopt;
+    } else {
+        numeratorPart = "1";
+    }
+    const std::string denominatorPart =
+        nVariable.empty() ? "" : nVariable + powerSuffix(powerOfNVariable);
+    if (!denominatorPart.empty()) {
+        return "\\frac{" + numeratorPart + "}{" + denominatorPart + "}";
+    }
+    return " " + numeratorPart;
+}
+
+}  // namespace tavo

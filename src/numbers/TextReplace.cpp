@@ -1,0 +1,39 @@
+#include "numbers/TextReplace.hpp"
+
+namespace tavo {
+
+bool replaceAll(std::string& text, std::string_view target, std::string_view replacement) {
+    if (target.empty()) {
+        return false;
+    }
+    size_t position = text.find(target);
+    if (position == std::string::npos) {
+        return false;
+    }
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    while (position != std::string::npos) {
+        result.append(text, start, position - start);
+        result.append(replacement);
+        start = position + target.size();
+        position = text.find(target, start);
+    }
+    result.append(text, start, std::string::npos);
+    text = std::move(result);
+    return true;
+}
+
+bool replaceFirst(std::string& text, std::string_view target, std::string_view replacement) {
+    if (target.empty()) {
+        return false;
+    }
+    const size_t position = text.find(target);
+    if (position == std::string::npos) {
+        return false;
+    }
+    text.replace(position, target.size(), replacement);
+    return true;
+}
+
+}  // namespace tavo
