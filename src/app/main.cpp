@@ -4,25 +4,28 @@
 
 #include <iostream>
 
+// Each command registers itself with the parser and sets the exit status when it runs.
+
 int main(int argc, char** argv) {
     CLI::App app{"Tavo: a step-by-step solver for the arbitrary triangle", "tavo"};
     app.set_version_flag("--version", std::string("tavo ") + TAVO_VERSION);
-    bool verbose = false;
-    app.add_flag("--verbose", verbose, "Write diagnostic lines to stderr");
+    app.add_flag_callback(
+        "--verbose", [] { tavo::Log::shared().setEnabled(true); },
+        "Write diagnostic lines to stderr (TAVO_LOG=1 does the same)");
     app.require_subcommand(0, 1);
+    app.fallthrough();
+
+    int exitCode = 0;
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        // CLI11 reports --help and --version as a "parse error" with exit code 0.
+        // --help and --version arrive here too, with exit code 0.
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
-    }
-    if (verbose) {
-        tavo::Log::shared().setEnabled(true);
     }
     if (app.get_subcommands().empty()) {
         std::cout << app.help();
     }
-    return 0;
+    return exitCode;
 }

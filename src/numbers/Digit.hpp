@@ -2,6 +2,7 @@
 
 #include "numbers/NaturalConstant.hpp"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,5 +42,8 @@ public:
 
 // Digits are shared between the input list, the solver and the steps.
 using DigitRef = std::shared_ptr<Digit>;
+
+// The solver's working set of known values: symbol key -> digit.
+using ValuesMap = std::map<std::string, DigitRef>;
 
 }  // namespace tavo
