@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavo {
+
+class TavoMathOperation;
+class TavoStringOutput;
+
+// Symbol key -> plain number, the values a formula text is evaluated with.
+using FormulaValues = std::map<std::string, double>;
+
+// Evaluates a formula's LaTeX text by rewriting it: the known numbers are put in, then one
+// computable piece after another (a function, a bracket pair, a power, an operator, a root or a
+// fraction whose operands are plain numbers) is replaced by its result, until the text is one
+// number. Keeps no state between evaluations.
+class TavoFormulaCalculation {
+  public:
+    TavoFormulaCalculation();
+
+    TavoMathOperation& operation;  // the shared instance
+    TavoStringOutput& output;      // the shared instance
+    int decimalPlaces = 12;        // fraction digits kept by every intermediate result
+
+    // `type` "Equation" puts every value in by its key, "Relation" puts the value of the first
+    // given key in for x, any other type puts nothing in. Absent when the text does not end as
+    // one number; NaN when a step of the way produced NaN.
+    std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
+                                   std::string_view latex, const FormulaValues& values) const;
+
+    // Like `evaluate`, and fills `cycles` with the text of every cycle after its clean-up.
+    std::optional<double> evaluateTraced(std::string_view type,
+                                         const std::vector<std::string>& given,
+                                         std::string_view latex, const FormulaValues& values,
+                                         std::vector<std::string>& cycles) const;
+
+    // Every occurrence of `key` with a word boundary on both sides ([A-Za-z0-9_] are word
+    // characters) replaced by `newText`, which is inserted literally.
+    static std::string replaceWholeWord(std::string_view text, std::string_view key,
+                                        std::string_view newText);
+
+    // The clean-up pass before every reduction: keeps the part after the last "=", then applies
+    // the fixed list of rewrites. Returns false when nothing is left to evaluate.
+    static bool normalizeExpression(std::string& text);
+
+    // Puts "+" and `result` in place of the first occurrence of `target`.
+    static void replaceFirstOccurrence(std::string& text, std::string_view target,
+                                       std::string_view result);
+
+    // Whether the whole text reads as one floating-point number by the C locale's rules.
+    static bool isNumberText(std::string_view text);
+
+    // The reductions, tried in this order in every cycle. Each computes the first construct
+    // whose operands are plain numbers, writes the result back and reports whether it did.
+    bool reduceSin(std::string& text) const;
+    bool reduceArcsin(std::string& text) const;
+    bool reduceCos(std::string& text) const;
+    bool reduceArccos(std::string& text) const;
+    bool reduceTan(std::string& text) const;
+    bool reduceArctan(std::string& text) const;
+    bool reduceBrackets(std::string& text) const;
+    bool reducePower(std::string& text) const;
+    bool reduceOperator(std::string& text, char op) const;
+    bool reduceSqrt(std::string& text) const;
+    bool reduceFrac(std::string& text) const;
+
+    // An intermediate result as the reductions write it back: at most `decimalPlaces` fraction
+    // digits, "0" below 1e-10, "\infty" beyond 1e12, "NaN", negative values in parentheses.
+    std::string resultText(double x) const;
+};
+
+}  // namespace tavo
