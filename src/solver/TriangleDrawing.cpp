@@ -1,0 +1,94 @@
+#include "solver/TriangleDrawing.hpp"
+
+#include "charts/ChartData.hpp"
+#include "core/LocalizedString.hpp"
+#include "numbers/TavoMathOperation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace tavo {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+std::optional<double> valueOf(const ValuesMap& values, const char* key) {
+    auto found = values.find(key);
+    if (found == values.end() || !found->second) {
+        return std::nullopt;
+    }
+    return found->second->value();
+}
+
+}  // namespace
+
+double cosineOfDegrees(double degrees) {
+    if (std::fmod(degrees + 90, 180) == 0) {
+        return 0;
+    }
+    if (std::fmod(degrees, 360) == 0) {
+        return 1;
+    }
+    if (std::fmod(degrees - 180, 360) == 0) {
+        return -1;
+    }
+    return std::cos(degrees * kPi / 180);
+}
+
+double sineOfDegrees(double degrees) {
+    if (std::fmod(degrees, 180) == 0) {
+        return 0;
+    }
+    if (std::fmod(degrees - 90, 360) == 0) {
+        return 1;
+    }
+    if (std::fmod(degrees - 270, 360) == 0) {
+        return -1;
+    }
+    return std::sin(degrees * kPi / 180);
+}
+
+std::vector<ChartGroup> triangleDrawing(const ValuesMap& values, int places) {
+    const auto a = valueOf(values, "a");
+    const auto b = valueOf(values, "b");
+    const auto c = valueOf(values, "c");
+    const auto alpha = valueOf(values, "alpha");
+    if (!a || !b || !c || !alpha) {
+        return {};
+    }
+    const auto round = [places](double x) {
+        return TavoMathOperation::roundToPlaces(places, x).value;
+    };
+
+    const double x = round(cosineOfDegrees(*alpha) * *b);
+    const double y = round(sineOfDegrees(*alpha) * *b);
+    const double shift = x < 0 ? std::fabs(x) + 1 : 1;
+
+    const ChartPoint vertexA{shift, 1};
+    const ChartPoint vertexB{shift + *c, 1};
+    const ChartPoint vertexC{x + shift, y + 1};
+
+    const ChartPoint middleOfC{round((shift + (shift + *c)) * 0.5), round(1)};
+    const ChartPoint middleOfA{round(((shift + *c) + (x + shift)) * 0.5),
+                               round(((y + 1) + 1) * 0.5)};
+    const ChartPoint middleOfB{round(((x + shift) + shift) * 0.5), round(((y + 1) + 1) * 0.5)};
+
+    const double axisLimit = std::ceil(
+        std::max({vertexA[0], vertexA[1], vertexB[0], vertexB[1], vertexC[0], vertexC[1]}));
+    const std::string& title = LocalizedString("Arbitrary Triangle");
+    const auto side = [&](const char* name, const char* color, const ChartPoint& start,
+                          const ChartPoint& end, const ChartPoint& middle, double length) {
+        return std::make_shared<const LineChartData>(1.0, title, name, color, start, end,
+                                                     std::vector<ChartPoint>{middle}, length,
+                                                     axisLimit);
+    };
+    return {ChartGroup{
+        side("c", "#8987fa", vertexA, vertexB, middleOfC, *c),
+        side("a", "#fa8792", vertexB, vertexC, middleOfA, *a),
+        side("b", "#94fa87", vertexC, vertexA, middleOfB, *b),
+    }};
+}
+
+}  // namespace tavo
