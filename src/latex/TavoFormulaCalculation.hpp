@@ -32,12 +32,6 @@ class TavoFormulaCalculation {
     std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
                                    std::string_view latex, const FormulaValues& values) const;
 
-    // Like `evaluate`, and fills `cycles` with the text of every cycle after its clean-up.
-    std::optional<double> evaluateTraced(std::string_view type,
-                                         const std::vector<std::string>& given,
-                                         std::string_view latex, const FormulaValues& values,
-                                         std::vector<std::string>& cycles) const;
-
     // Every occurrence of `key` with a word boundary on both sides ([A-Za-z0-9_] are word
     // characters) replaced by `newText`, which is inserted literally.
     static std::string replaceWholeWord(std::string_view text, std::string_view key,
@@ -47,8 +41,9 @@ class TavoFormulaCalculation {
     // the fixed list of rewrites. Returns false when nothing is left to evaluate.
     static bool normalizeExpression(std::string& text);
 
-    // Puts "+" and `result` in place of the first occurrence of `target`.
-    static void replaceFirstOccurrence(std::string& text, std::string_view target,
+    // Puts "+" and `result` in place of the first occurrence of `target`; false when `target`
+    // does not occur, and then the text is unchanged.
+    static bool replaceFirstOccurrence(std::string& text, std::string_view target,
                                        std::string_view result);
 
     // Whether the whole text reads as one floating-point number by the C locale's rules.
@@ -68,9 +63,17 @@ class TavoFormulaCalculation {
     bool reduceSqrt(std::string& text) const;
     bool reduceFrac(std::string& text) const;
 
+    // One cycle's reduction: the first of the reductions above that reduces something.
+    bool reduceOnce(std::string& text) const;
+
     // An intermediate result as the reductions write it back: at most `decimalPlaces` fraction
     // digits, "0" below 1e-10, "\infty" beyond 1e12, "NaN", negative values in parentheses.
     std::string resultText(double x) const;
+
+  private:
+    bool writeResult(std::string& text, std::string_view target, double value) const;
+    bool reduceTrigonometric(std::string& text, std::string_view name,
+                             double (*compute)(double)) const;
 };
 
 }  // namespace tavo

@@ -1,0 +1,116 @@
+// The reductions of powers and of the operators "*", "+" and "-". Their operands are digit runs
+// read from the text on either side of the marker; the neighbour rules below give powers
+// precedence over "*", and "*" precedence over "+" and "-".
+
+#include "latex/ExpressionScan.hpp"
+#include "latex/TavoFormulaCalculation.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace tavo {
+namespace {
+
+// The base of a power written before position `end`: either "(" digit run with an optional
+// "-" ")" or a bare digit run, whose sign stays outside so that -3^{2} is -(3^{2}).
+struct Base {
+    std::string_view text;    // as it stands in the expression
+    std::string_view number;  // the part that must read as a number
+};
+
+std::optional<Base> baseBefore(std::string_view left) {
+    if (left.empty()) {
+        return std::nullopt;
+    }
+    if (left.back() != ')') {
+        const size_t start = detail::digitRunStart(left, left.size());
+        const std::string_view run = left.substr(start);
+        return Base{run, run};
+    }
+    const size_t close = left.size() - 1;
+    size_t start = detail::digitRunStart(left, close);
+    if (start > 0 && left[start - 1] == '-') {
+        --start;
+    }
+    if (start == 0 || left[start - 1] != '(') {
+        return std::nullopt;
+    }
+    return Base{left.substr(start - 1), left.substr(start, close - start)};
+}
+
+}  // namespace
+
+bool TavoFormulaCalculation::reducePower(std::string& text) const {
+    constexpr std::string_view kMarker = "^{";
+    if (text.find('^') == std::string::npos) {
+        return false;
+    }
+    for (size_t position = text.find(kMarker); position != std::string::npos;
+         position = text.find(kMarker, position + 1)) {
+        const std::string_view view(text);
+        const std::optional<Base> base = baseBefore(view.substr(0, position));
+        if (!base) {
+            continue;
+        }
+        const std::optional<double> b = detail::numberValue(base->number);
+        const std::string_view exponent =
+            detail::firstPiece(view.substr(position + kMarker.size()), '}').text;
+        const std::optional<double> e = detail::numberValue(exponent);
+        if (!b || !e) {
+            continue;
+        }
+        std::string target;
+        target.append(base->text).append(kMarker).append(exponent).append("}");
+        if (writeResult(text, target, std::pow(*b, *e))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TavoFormulaCalculation::reduceOperator(std::string& text, char op) const {
+    for (size_t position = text.find(op); position != std::string::npos;
+         position = text.find(op, position + 1)) {
+        const std::string_view view(text);
+        // Left operand: the digit run before the operator, with a "-" directly before it.
+        const size_t runStart = detail::digitRunStart(view, position);
+        size_t leftStart = runStart;
+        size_t before = runStart;  // one past the character that decides about precedence
+        if (before > 0 && view[before - 1] == '-') {
+            leftStart = before - 1;
+            --before;
+        } else if (before > 0 && view[before - 1] == '+') {
+            --before;
+        }
+        if (op != '*' && before > 0 && view[before - 1] == '*') {
+            continue;
+        }
+        const std::string_view leftText = view.substr(leftStart, position - leftStart);
+        // Right operand: an optional "-" and the digit run after the operator.
+        size_t rightEnd = position + 1;
+        if (rightEnd < view.size() && view[rightEnd] == '-') {
+            ++rightEnd;
+        }
+        rightEnd = detail::digitRunEnd(view, rightEnd);
+        if (op != '*' && rightEnd < view.size() && view[rightEnd] == '*') {
+            continue;
+        }
+        const std::string_view rightText = view.substr(position + 1, rightEnd - position - 1);
+        const std::optional<double> left = detail::numberValue(leftText);
+        const std::optional<double> right = detail::numberValue(rightText);
+        if (!left || !right) {
+            continue;
+        }
+        const double value = op == '*'   ? *left * *right
+                             : op == '+' ? *left + *right
+                                         : *left - *right;
+        std::string target;
+        target.append(leftText).append(1, op).append(rightText);
+        if (writeResult(text, target, value)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tavo

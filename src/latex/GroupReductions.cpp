@@ -1,0 +1,101 @@
+// The reductions of grouping constructs: a bracket pair around a number, roots and fractions.
+// Each looks at its markers from left to right and computes the first whose operands are
+// numbers already; malformed occurrences are passed over.
+
+#include "latex/ExpressionScan.hpp"
+#include "latex/TavoFormulaCalculation.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace tavo {
+
+bool TavoFormulaCalculation::reduceBrackets(std::string& text) const {
+    if (text.find('(') == std::string::npos) {
+        return false;
+    }
+    // The pieces of the text split at "(", the one before the first "(" included.
+    size_t start = 0;
+    while (start < text.size()) {
+        const std::string_view view(text);
+        const size_t next = std::min(view.find('(', start), view.size());
+        const std::string_view piece = view.substr(start, next - start);
+        start = next + 1;
+        if (piece.find(')') == std::string_view::npos) {
+            continue;
+        }
+        const detail::Piece inner = detail::firstPiece(piece, ')');
+        // A bracketed number raised to a power is left whole for the power.
+        if (!isNumberText(inner.text) || piece.substr(inner.end).starts_with(")^{")) {
+            continue;
+        }
+        std::string target;
+        target.reserve(inner.text.size() + 2);
+        target.append(1, '(').append(inner.text).append(1, ')');
+        const std::string result(inner.text);
+        if (replaceFirstOccurrence(text, target, result)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TavoFormulaCalculation::reduceSqrt(std::string& text) const {
+    constexpr std::string_view kMarker = "\\sqrt";
+    for (size_t position = text.find(kMarker); position != std::string::npos;
+         position = text.find(kMarker, position + 1)) {
+        const std::string_view rest = std::string_view(text).substr(position + kMarker.size());
+        const detail::Piece first = detail::firstPiece(rest, ']');
+        const std::string index = detail::withoutCharacter(first.text, '[');
+        const std::optional<double> n = detail::numberValue(index);
+        const std::string_view radicandPiece =
+            n ? detail::firstPiece(rest.substr(first.end), ']').text : first.text;
+        const std::string radicand =
+            detail::withoutCharacter(detail::firstPiece(radicandPiece, '}').text, '{');
+        const std::optional<double> r = detail::numberValue(radicand);
+        if (!r) {
+            continue;
+        }
+        std::string target;
+        if (n) {
+            target.append("\\sqrt[").append(index).append("]{").append(radicand).append("}");
+        } else {
+            target.append("\\sqrt{").append(radicand).append("}");
+        }
+        const double value = n ? std::pow(*r, 1 / *n) : std::sqrt(*r);
+        if (writeResult(text, target, value)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TavoFormulaCalculation::reduceFrac(std::string& text) const {
+    constexpr std::string_view kMarker = "\\frac{";
+    if (text.find("\\frac") == std::string::npos) {
+        return false;
+    }
+    for (size_t position = text.find(kMarker); position != std::string::npos;
+         position = text.find(kMarker, position + 1)) {
+        const std::string_view rest = std::string_view(text).substr(position + kMarker.size());
+        const detail::Piece numerator = detail::firstPiece(rest, '}');
+        const std::optional<double> z = detail::numberValue(numerator.text);
+        if (!z) {
+            continue;
+        }
+        const std::string denominator =
+            detail::withoutCharacter(detail::firstPiece(rest.substr(numerator.end), '}').text, '{');
+        const std::optional<double> d = detail::numberValue(denominator);
+        if (!d) {
+            continue;
+        }
+        std::string target;
+        target.append(kMarker).append(numerator.text).append("}{").append(denominator).append("}");
+        if (writeResult(text, target, *z / *d)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tavo
