@@ -1,0 +1,148 @@
+#include "knowledge/Formula.hpp"
+
+#include "knowledge/RuleKey.hpp"
+#include "knowledge/TavoFormulaSymbol.hpp"
+#include "knowledge/TavoFormulaUnit.hpp"
+#include "latex/TavoFormulaCalculation.hpp"
+#include "numbers/DecimalFormat.hpp"
+#include "platform/Log.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace tavo {
+namespace {
+
+constexpr std::string_view placeholder = "\xC2\xA7";  // "§", never part of a formula text
+constexpr int defaultTextPlaces = 10;
+
+std::vector<std::string_view> splitKeepingEmpty(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t found = text.find(separator, start);
+        if (found == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+}
+
+// The value of `key` as the steps show it; absent when the key has no value.
+std::optional<std::string> valueText(const ValuesMap& values, const std::string& key,
+                                     std::string_view unit, int places) {
+    const auto found = values.find(key);
+    if (found == values.end() || !found->second || !found->second->value()) {
+        return std::nullopt;
+    }
+    return found->second->latexText(unit, false, false, places);
+}
+
+// Puts `text` in for every whole-word `key`; in front of "^" the text is bracketed so that the
+// whole number, unit included, is the base of the power.
+std::string substituteKey(std::string_view latex, std::string_view key, std::string_view text) {
+    const std::string marked = TavoFormulaCalculation::replaceWholeWord(latex, key, placeholder);
+    const std::vector<std::string_view> pieces = splitKeepingEmpty(marked, placeholder);
+    std::string result(pieces.front());
+    for (std::size_t index = 1; index < pieces.size(); ++index) {
+        if (pieces[index].starts_with('^')) {
+            result.append("(").append(text).append(")");
+        } else {
+            result.append(text);
+        }
+        result.append(pieces[index]);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::map<std::string, double> plainValues(const ValuesMap& values) {
+    std::map<std::string, double> numbers;
+    for (const auto& [key, digit] : values) {
+        if (digit) {
+            if (const std::optional<double> number = digit->value()) {
+                numbers.emplace(key, *number);
+            }
+        }
+    }
+    return numbers;
+}
+
+double roundHalfAwayFromZero(double value, int places) {
+    // 10^places read from its decimal text is the double nearest to the exact power.
+    const double scale = parseDouble("1e" + std::to_string(places)).value_or(1.0);
+    return std::round(value * scale) / scale;
+}
+
+std::string Formula::displayLatex() const {
+    TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
+    std::string text = latex;
+    auto typeset = [&](const std::string& key) {
+        if (const std::optional<Symbol> symbol = symbols.findSymbol(subcategory, topic, key)) {
+            text = TavoFormulaCalculation::replaceWholeWord(text, key, symbol->latex);
+        }
+    };
+    typeset(searched);
+    std::for_each(given.begin(), given.end(), typeset);
+    return text;
+}
+
+std::string Formula::substitutedLatex(const ValuesMap& values,
+                                      std::optional<int> decimalPlaces) const {
+    const int places = decimalPlaces.value_or(defaultTextPlaces);
+    std::string text = latex;
+    for (const std::string& key : given) {
+        const std::optional<Symbol> symbol =
+            TavoFormulaSymbol::shared().findSymbol(subcategory, topic, key);
+        const std::string unit =
+            symbol ? TavoFormulaUnit::shared().unitLabel(symbol->unit, false) : std::string();
+        if (const std::optional<std::string> number = valueText(values, key, unit, places)) {
+            text = substituteKey(text, key, *number);
+        }
+    }
+    const std::vector<std::string_view> sides = splitKeepingEmpty(text, "=");
+    const auto last = std::find_if(sides.rbegin(), sides.rend(),
+                                   [](std::string_view side) { return !side.empty(); });
+    return last == sides.rend() ? std::string() : std::string(*last);
+}
+
+std::string Formula::relationLatex(const ValuesMap& values,
+                                   std::optional<int> decimalPlaces) const {
+    const std::string display = displayLatex();
+    if (given.empty()) {
+        return display;
+    }
+    const std::optional<std::string> number =
+        valueText(values, given.front(), "", decimalPlaces.value_or(defaultTextPlaces));
+    return number ? TavoFormulaCalculation::replaceWholeWord(display, "x", *number) : display;
+}
+
+FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const {
+    const std::optional<double> evaluated =
+        TavoFormulaCalculation().evaluate(type, given, latex, plainValues(values));
+    if (!evaluated) {
+        logLine("FORMULA: {} = {} gives no number", searched, latex);
+    }
+    const double value = evaluated.value_or(NAN);
+    if (!decimalPlaces) {
+        return {value, std::isnan(value)};
+    }
+    const double result = roundHalfAwayFromZero(value, *decimalPlaces);
+    // NaN never equals itself, so a NaN result counts as rounded.
+    return {result, result != value};
+}
+
+bool Formula::conditionsWellFormed() const {
+    if (!conditions) {
+        return true;
+    }
+    return std::all_of(conditions->begin(), conditions->end(), [](const std::string& condition) {
+        return parseCondition(condition).has_value();
+    });
+}
+
+}  // namespace tavo

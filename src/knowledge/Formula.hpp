@@ -1,0 +1,60 @@
+#pragma once
+
+#include "numbers/Digit.hpp"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+// The number a formula computes, and whether rounding to the asked places changed it.
+struct FormulaValue {
+    double value = 0;
+    bool rounded = false;
+};
+
+// One formula of a topic's formula file: it computes `searched` from the `given` symbols.
+// `latex` is written with symbol keys as identifiers; the part after the last "=" is the
+// expression the evaluator computes.
+struct Formula {
+    std::string category;
+    std::string subcategory;
+    std::string topic;
+    std::string type;  // "Equation", "Relation" (x stands for the first given), or other
+    std::string imageName;
+    std::string searched;
+    std::vector<std::string> given;
+    std::string latex;
+    std::string identifier;
+    std::optional<std::vector<std::string>> conditions;  // "left comparison bound"
+    std::string description;
+
+    // The formula with every key typeset as its symbol's LaTeX.
+    std::string displayLatex() const;
+
+    // The expression side with the given values and their units put in; 10 places when
+    // `decimalPlaces` is absent.
+    std::string substitutedLatex(const ValuesMap& values, std::optional<int> decimalPlaces) const;
+
+    // For a relation: the typeset formula with x replaced by the first given value.
+    std::string relationLatex(const ValuesMap& values, std::optional<int> decimalPlaces) const;
+
+    // The evaluated result, rounded half away from zero when `decimalPlaces` is present. NaN
+    // (also when the evaluator gives no number) always counts as rounded.
+    FormulaValue calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const;
+
+    // Whether every condition is three well-formed parts; a formula with a malformed condition
+    // is never applicable.
+    bool conditionsWellFormed() const;
+};
+
+// The plain numbers of the values the evaluator works with; digits without a value are left
+// out.
+std::map<std::string, double> plainValues(const ValuesMap& values);
+
+// `value` rounded to `places` decimal places, halves away from zero.
+double roundHalfAwayFromZero(double value, int places);
+
+}  // namespace tavo

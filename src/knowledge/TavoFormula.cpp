@@ -1,0 +1,95 @@
+#include "knowledge/TavoFormula.hpp"
+
+#include "knowledge/JsonFields.hpp"
+#include "knowledge/RuleKey.hpp"
+#include "knowledge/TavoFormulaSymbol.hpp"
+#include "platform/Log.hpp"
+#include "platform/ResourceBundle.hpp"
+
+#include <algorithm>
+
+namespace tavo {
+namespace {
+
+Formula decodeFormula(const nlohmann::json& object) {
+    Formula formula;
+    formula.category = detail::requireString(object, "category");
+    formula.subcategory = detail::requireString(object, "subcategory");
+    formula.topic = detail::requireString(object, "topic");
+    formula.type = detail::requireString(object, "type");
+    formula.imageName = detail::requireString(object, "imageName");
+    formula.searched = detail::requireString(object, "searched");
+    formula.given = detail::requireStringArray(object, "given");
+    formula.latex = detail::requireString(object, "latex");
+    formula.identifier = detail::requireString(object, "identifier");
+    formula.conditions = detail::optionalStringArray(object, "conditions");
+    formula.description = detail::requireString(object, "description");
+    return formula;
+}
+
+void reportMalformedConditions(const std::vector<Formula>& formulas) {
+    for (const Formula& formula : formulas) {
+        for (const std::string& condition :
+             formula.conditions.value_or(std::vector<std::string>{})) {
+            if (!parseCondition(condition)) {
+                logLine(
+                    "FORMULAS: formula \"{}\" ({}) is never applied: malformed condition \"{}\"",
+                    formula.identifier, formula.latex, condition);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Formula> decodeFormulas(std::string_view json) {
+    std::vector<Formula> formulas = detail::decodeArray<Formula>(json, decodeFormula);
+    reportMalformedConditions(formulas);
+    return formulas;
+}
+
+TavoFormula& TavoFormula::shared() {
+    static TavoFormula catalogue;
+    return catalogue;
+}
+
+void TavoFormula::loadFormulas(std::string_view topic) {
+    const std::string_view name = formulaFileName(topic);
+    const std::optional<std::string> content =
+        name.empty() ? std::nullopt : ResourceBundle::shared().read(name, "json");
+    if (!content) {
+        logLine("FORMULAS: {} for topic \"{}\" (file \"{}\")",
+                toString(FormulaError::configurationFailed), topic, name);
+        return;
+    }
+    try {
+        formulas = decodeFormulas(*content);
+        currentTopic = std::string(topic);
+    } catch (const detail::DecodeError& error) {
+        logLine("FORMULAS: {}.json rejected: {}", name, error.what());
+    }
+}
+
+std::vector<Formula> TavoFormula::candidateFormulas(std::string_view subcategory,
+                                                    std::string_view topic,
+                                                    std::string_view searched,
+                                                    const std::vector<std::string>& available) {
+    if (formulas.empty() || !currentTopic || *currentTopic != topic) {
+        loadFormulas(topic);
+    }
+    std::vector<Formula> candidates;
+    for (const Formula& formula : formulas) {
+        const bool matches = formula.subcategory == subcategory && formula.topic == topic &&
+                             formula.searched == searched;
+        if (matches && std::all_of(formula.given.begin(), formula.given.end(),
+                                   [&available](const std::string& key) {
+                                       return std::find(available.begin(), available.end(), key) !=
+                                              available.end();
+                                   })) {
+            candidates.push_back(formula);
+        }
+    }
+    return candidates;
+}
+
+}  // namespace tavo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "knowledge/Formula.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavo {
+
+// Decodes a formula file strictly; throws detail::DecodeError. Malformed conditions do not
+// reject the file: they are logged once here and make their formula inapplicable.
+std::vector<Formula> decodeFormulas(std::string_view json);
+
+// The formulas of one topic at a time, in file order, loaded on demand from the topic's
+// formula file and kept in memory until another topic is asked for.
+class TavoFormula {
+  public:
+    static TavoFormula& shared();
+
+    std::vector<Formula> formulas;
+    std::optional<std::string> currentTopic;
+
+    // Replaces the formulas with the topic's file. On failure one line goes to the diagnostic
+    // log and the catalogue keeps what it had.
+    void loadFormulas(std::string_view topic);
+
+    // The formulas of this subcategory and topic that compute `searched` from keys all in
+    // `available`, in file order.
+    std::vector<Formula> candidateFormulas(std::string_view subcategory, std::string_view topic,
+                                           std::string_view searched,
+                                           const std::vector<std::string>& available);
+};
+
+}  // namespace tavo

@@ -1,0 +1,155 @@
+#include "knowledge/TavoFormulaCheck.hpp"
+
+#include "knowledge/TavoFormula.hpp"
+#include "latex/TavoFormulaCalculation.hpp"
+#include "numbers/DecimalFormat.hpp"
+
+#include <cmath>
+
+namespace tavo {
+namespace {
+
+std::optional<double> numberOf(const ValuesMap& values, std::string_view key) {
+    const auto found = values.find(std::string(key));
+    if (found == values.end() || !found->second) {
+        return std::nullopt;
+    }
+    return found->second->value();
+}
+
+// The value of a left side: one key, or the sum of keys joined by "+"; absent when any part
+// has no value.
+std::optional<double> leftValue(const ValuesMap& values, std::string_view leftSide) {
+    double sum = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t plus = leftSide.find('+', start);
+        const std::string_view part = leftSide.substr(
+            start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+        const std::optional<double> number = numberOf(values, part);
+        if (!number) {
+            return std::nullopt;
+        }
+        sum += *number;
+        if (plus == std::string_view::npos) {
+            return sum;
+        }
+        start = plus + 1;
+    }
+}
+
+bool conditionsHold(const Formula& formula, const ValuesMap& values) {
+    if (!formula.conditions || formula.conditions->empty()) {
+        return true;
+    }
+    return formula.conditionsWellFormed() &&
+           TavoFormulaCheck::checkRules(values,
+                                        TavoFormulaCheck::rulesFromConditions(*formula.conditions))
+               .empty();
+}
+
+}  // namespace
+
+Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& rules) {
+    Violations violations;
+    for (const auto& [leftSide, bounds] : rules) {
+        const std::optional<double> value = leftValue(values, leftSide);
+        if (!value) {
+            continue;
+        }
+        for (const auto& [comparison, bound] : bounds) {
+            if (!passes(comparison, *value, bound)) {
+                violations[leftSide] = leftSide + " " + std::string(violationWords(comparison)) +
+                                       " " + shortestText(bound);
+            }
+        }
+    }
+    return violations;
+}
+
+RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& conditions) {
+    RuleSet rules;
+    for (const std::string& text : conditions) {
+        if (const std::optional<Condition> condition = parseCondition(text)) {
+            rules[condition->leftSide] = {{condition->comparison, condition->bound}};
+        }
+    }
+    return rules;
+}
+
+std::optional<Formula> TavoFormulaCheck::firstApplicableFormula(
+    const std::vector<Formula>& candidates, const ValuesMap& values) {
+    for (const Formula& candidate : candidates) {
+        if (conditionsHold(candidate, values)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Formula> TavoFormulaCheck::contradictingFormula(
+    std::string_view key, const Digit& value, const ValuesMap& values,
+    std::optional<int> decimalPlaces, std::string_view subcategory, std::string_view topic,
+    double tolerance) {
+    return contradictingFormula(key, value, values, decimalPlaces, subcategory, topic, tolerance,
+                                TavoFormula::shared());
+}
+
+std::optional<Formula> TavoFormulaCheck::contradictingFormula(
+    std::string_view key, const Digit& value, const ValuesMap& values,
+    std::optional<int> decimalPlaces, std::string_view subcategory, std::string_view topic,
+    double tolerance, TavoFormula& catalogue) {
+    const std::optional<double> given = value.value();
+    if (!given) {
+        return std::nullopt;
+    }
+    std::vector<std::string> available;
+    for (const auto& [name, digit] : values) {
+        available.push_back(name);
+    }
+    const std::map<std::string, double> numbers = plainValues(values);
+    const TavoFormulaCalculation evaluator;
+    for (const Formula& candidate :
+         catalogue.candidateFormulas(subcategory, topic, key, available)) {
+        if (!conditionsHold(candidate, values)) {
+            continue;
+        }
+        const std::optional<double> evaluated =
+            evaluator.evaluate(candidate.type, candidate.given, candidate.latex, numbers);
+        if (!evaluated) {
+            continue;
+        }
+        const double computed =
+            decimalPlaces ? roundHalfAwayFromZero(*evaluated, *decimalPlaces) : *evaluated;
+        // Relative to the given value; a given 0 is compared with the computed value itself.
+        const double deviation = *given != 0 ? std::fabs((*given - computed) / *given) : computed;
+        if (deviation > tolerance) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
+    std::string_view topic, double tolerance) {
+    return firstContradiction(values, decimalPlaces, subcategory, topic, tolerance,
+                              TavoFormula::shared());
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
+    std::string_view topic, double tolerance, TavoFormula& catalogue) {
+    for (const auto& [key, digit] : values) {
+        if (!digit) {
+            continue;
+        }
+        if (std::optional<Formula> formula = contradictingFormula(
+                key, *digit, values, decimalPlaces, subcategory, topic, tolerance, catalogue)) {
+            return std::pair{key, std::move(*formula)};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "knowledge/Formula.hpp"
+#include "knowledge/RuleKey.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavo {
+
+class TavoFormula;
+
+// Bounds of values, conditions of formulas and the consistency of given values. Keeps no state.
+class TavoFormulaCheck {
+  public:
+    // One message per left side whose value (or sum of values) breaks a bound. Left sides with
+    // a missing value are not tested.
+    static Violations checkRules(const ValuesMap& values, const RuleSet& rules);
+
+    // The rule set of a formula's conditions; of several conditions on one left side only the
+    // last counts. Malformed conditions add nothing.
+    static RuleSet rulesFromConditions(const std::vector<std::string>& conditions);
+
+    // The first candidate whose conditions all hold (or whose left sides have no value yet).
+    static std::optional<Formula> firstApplicableFormula(const std::vector<Formula>& candidates,
+                                                         const ValuesMap& values);
+
+    // The first applicable formula that computes `key` from the other values and deviates from
+    // `value` by more than `tolerance`, relative to `value` (absolute when `value` is 0).
+    static std::optional<Formula> contradictingFormula(std::string_view key, const Digit& value,
+                                                       const ValuesMap& values,
+                                                       std::optional<int> decimalPlaces,
+                                                       std::string_view subcategory,
+                                                       std::string_view topic, double tolerance);
+    static std::optional<Formula> contradictingFormula(std::string_view key, const Digit& value,
+                                                       const ValuesMap& values,
+                                                       std::optional<int> decimalPlaces,
+                                                       std::string_view subcategory,
+                                                       std::string_view topic, double tolerance,
+                                                       TavoFormula& catalogue);
+
+    // The first value, in key order, that some formula contradicts, with that formula.
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
+        std::string_view topic, double tolerance);
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
+        std::string_view topic, double tolerance, TavoFormula& catalogue);
+};
+
+}  // namespace tavo

@@ -1,0 +1,110 @@
+#include "knowledge/TavoFormulaSymbol.hpp"
+
+#include "knowledge/JsonFields.hpp"
+#include "platform/Log.hpp"
+#include "platform/ResourceBundle.hpp"
+
+#include <algorithm>
+
+namespace tavo {
+
+std::string_view toString(FormulaError error) {
+    switch (error) {
+        case FormulaError::configurationFailed:
+            return "configurationFailed";
+    }
+    return "configurationFailed";
+}
+
+const std::vector<TopicFiles>& topicTable() {
+    static const std::vector<TopicFiles> table = {
+        {"Arbitrary Triangle", "f_arbitraryTriangle", "s_arbitraryTriangle"},
+        {"Circular Cone", "f_circularCone", "s_circularCone"},
+        {"Frustum of a Cone", "f_frustumOfACone", "s_frustumOfACone"},
+        {"Frustum of a Pyramid", "f_frustumOfAPyramid", "s_frustumOfAPyramid"},
+        {"Isosceles triangle", "f_isoscelesTriangle", "s_isoscelesTriangle"},
+        {"Pyramid", "f_pyramid", "s_pyramid"},
+        {"Right Triangle", "f_rightTriangle", "s_rightTriangle"},
+        {"Sphere", "f_sphereCalculator", "s_sphereCalculator"},
+    };
+    return table;
+}
+
+namespace {
+
+const TopicFiles* topicFiles(std::string_view topic) {
+    const auto& table = topicTable();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [topic](const TopicFiles& row) { return row.topic == topic; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+Symbol decodeSymbol(const nlohmann::json& object) {
+    Symbol symbol;
+    symbol.category = detail::requireString(object, "category");
+    symbol.subcategory = detail::requireString(object, "subcategory");
+    symbol.topic = detail::requireString(object, "topic");
+    symbol.key = detail::requireString(object, "key");
+    symbol.latex = detail::requireString(object, "latex");
+    symbol.name = detail::requireString(object, "name");
+    symbol.unit = detail::requireString(object, "unit");
+    symbol.rules = detail::optionalNumberMap(object, "rules");
+    return symbol;
+}
+
+}  // namespace
+
+std::string_view formulaFileName(std::string_view topic) {
+    const TopicFiles* files = topicFiles(topic);
+    return files == nullptr ? std::string_view() : files->formulaFile;
+}
+
+std::string_view symbolFileName(std::string_view topic) {
+    const TopicFiles* files = topicFiles(topic);
+    return files == nullptr ? std::string_view() : files->symbolFile;
+}
+
+std::vector<Symbol> decodeSymbols(std::string_view json) {
+    return detail::decodeArray<Symbol>(json, decodeSymbol);
+}
+
+TavoFormulaSymbol& TavoFormulaSymbol::shared() {
+    static TavoFormulaSymbol catalogue;
+    return catalogue;
+}
+
+void TavoFormulaSymbol::loadSymbols(std::string_view topic) {
+    const std::string_view name = symbolFileName(topic);
+    const std::optional<std::string> content =
+        name.empty() ? std::nullopt : ResourceBundle::shared().read(name, "json");
+    if (!content) {
+        logLine("SYMBOLS: {} for topic \"{}\" (file \"{}\")",
+                toString(FormulaError::configurationFailed), topic, name);
+        return;
+    }
+    try {
+        symbols = decodeSymbols(*content);
+        currentTopic = std::string(topic);
+    } catch (const detail::DecodeError& error) {
+        logLine("SYMBOLS: {}.json rejected: {}", name, error.what());
+    }
+}
+
+bool TavoFormulaSymbol::holds(std::string_view topic) const {
+    return !symbols.empty() && currentTopic && *currentTopic == topic;
+}
+
+std::optional<Symbol> TavoFormulaSymbol::findSymbol(std::string_view subcategory,
+                                                    std::string_view topic, std::string_view key) {
+    if (!holds(topic)) {
+        loadSymbols(topic);
+    }
+    for (const Symbol& symbol : symbols) {
+        if (symbol.subcategory == subcategory && symbol.topic == topic && symbol.key == key) {
+            return symbol;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavo

@@ -1,0 +1,89 @@
+#include "knowledge/TavoFormulaUnit.hpp"
+
+#include "core/LocalizedString.hpp"
+#include "knowledge/JsonFields.hpp"
+#include "knowledge/TavoFormulaSymbol.hpp"
+#include "latex/TavoFormulaCalculation.hpp"
+#include "platform/Log.hpp"
+#include "platform/ResourceBundle.hpp"
+
+#include <algorithm>
+
+namespace tavo {
+namespace {
+
+Unit decodeUnit(const nlohmann::json& object) {
+    Unit unit;
+    unit.key = detail::requireString(object, "key");
+    unit.latex = detail::requireString(object, "latex");
+    unit.name = detail::requireString(object, "name");
+    unit.factor = detail::requireNumber(object, "factor");
+    return unit;
+}
+
+}  // namespace
+
+std::vector<Unit> decodeUnits(std::string_view json) {
+    return detail::decodeArray<Unit>(json, decodeUnit);
+}
+
+TavoFormulaUnit& TavoFormulaUnit::shared() {
+    static TavoFormulaUnit catalogue;
+    return catalogue;
+}
+
+TavoFormulaUnit::TavoFormulaUnit() {
+    const std::optional<std::string> content =
+        ResourceBundle::shared().read("unitsOfLength", "json");
+    if (!content) {
+        logLine("UNITS: {}: unitsOfLength.json is missing or unreadable",
+                toString(FormulaError::configurationFailed));
+        return;
+    }
+    try {
+        units = decodeUnits(*content);
+    } catch (const detail::DecodeError& error) {
+        logLine("UNITS: unitsOfLength.json rejected: {}", error.what());
+    }
+}
+
+std::string TavoFormulaUnit::unitLabel(std::string_view text, bool useKey) const {
+    if (!targetUnit || targetUnit->key == defaultUnitKey) {
+        return std::string(text);
+    }
+    return TavoFormulaCalculation::replaceWholeWord(text, defaultUnitKey,
+                                                    useKey ? targetUnit->key : targetUnit->latex);
+}
+
+std::vector<std::string> TavoFormulaUnit::unitMenuEntries() const {
+    std::vector<std::string> entries;
+    entries.reserve(units.size());
+    for (const Unit& unit : units) {
+        entries.push_back(unit.key + "    \t" + LocalizedString(unit.name));
+    }
+    return entries;
+}
+
+std::optional<std::size_t> TavoFormulaUnit::selectedUnitIndex() const {
+    const std::string& key = targetUnit ? targetUnit->key : defaultUnitKey;
+    const auto found = std::find_if(units.begin(), units.end(),
+                                    [&key](const Unit& unit) { return unit.key == key; });
+    if (found == units.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - units.begin());
+}
+
+std::string TavoFormulaUnit::unitKey(std::size_t index) const {
+    return index < units.size() ? units[index].key : std::string();
+}
+
+void TavoFormulaUnit::selectUnit(std::string_view key) {
+    const auto found = std::find_if(units.begin(), units.end(),
+                                    [key](const Unit& unit) { return unit.key == key; });
+    if (found != units.end()) {
+        targetUnit = *found;
+    }
+}
+
+}  // namespace tavo
