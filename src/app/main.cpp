@@ -1,3 +1,4 @@
+#include "app/SolveCommand.hpp"
 #include "platform/Log.hpp"
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     app.fallthrough();
 
     int exitCode = 0;
+    tavo::addSolveCommand(app, exitCode);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,276 @@
+#include "app/SolveCommand.hpp"
+
+#include "app/PlainLatex.hpp"
+#include "charts/ChartJson.hpp"
+#include "charts/ChartSvg.hpp"
+#include "core/FieldTags.hpp"
+#include "core/LocalizedString.hpp"
+#include "core/TavoStringOutput.hpp"
+#include "input/ErrorManager.hpp"
+#include "knowledge/TavoFormulaUnit.hpp"
+#include "numbers/TavoMathOperation.hpp"
+#include "platform/ResourceBundle.hpp"
+#include "solver/TavoArbitraryTriangle.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace tavo {
+namespace {
+
+// Runs a solver that outlives the request, so that its values can be read afterwards.
+class KeptSolver : public FigureSolver {
+  public:
+    explicit KeptSolver(std::shared_ptr<TavoArbitraryTriangle> solver)
+        : solver_(std::move(solver)) {}
+    CalculationResult solve(const InputFields& fields, int decimalPlaces,
+                            bool withFraction) override {
+        return solver_->solve(fields, decimalPlaces, withFraction);
+    }
+
+  private:
+    std::shared_ptr<TavoArbitraryTriangle> solver_;
+};
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+    std::string text;
+    for (const std::string& item : items) {
+        if (!text.empty()) {
+            text += separator;
+        }
+        text += item;
+    }
+    return text;
+}
+
+CommandOutput usage(std::string message) {
+    return {"", "tavo solve: " + message + "\n", 2};
+}
+
+// The typed fields, every key of the triangle present; absent when not given.
+std::optional<InputFields> readAssignments(const std::vector<std::string>& assignments,
+                                           std::string& error) {
+    const auto& keys = TavoArbitraryTriangle::fieldKeys();
+    InputFields fields;
+    for (const std::string& key : keys) {
+        fields[key] = std::nullopt;
+    }
+    for (const std::string& assignment : assignments) {
+        const size_t equals = assignment.find('=');
+        if (equals == std::string::npos) {
+            error = fmt::format("expected KEY=TEXT, got \"{}\"", assignment);
+            return std::nullopt;
+        }
+        const std::string key = assignment.substr(0, equals);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            error = fmt::format("unknown key \"{}\"; the keys are {}", key, joined(keys, ", "));
+            return std::nullopt;
+        }
+        if (fields[key]) {
+            error = fmt::format("\"{}\" is given twice", key);
+            return std::nullopt;
+        }
+        fields[key] = assignment.substr(equals + 1);
+    }
+    return fields;
+}
+
+std::vector<std::string> stepLines(const SolutionStep& step) {
+    const std::string text = step.kind == SolutionStep::Kind::message
+                                 ? step.text
+                                 : plainLatex(TavoStringOutput::normalizeLatex(step.text));
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        const auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            lines.push_back(line.substr(first));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string textReport(const SolutionSteps& steps) {
+    std::string out;
+    for (const SolutionStep& step : steps) {
+        const bool continues = step.title.empty();
+        if (!continues) {
+            out += (out.empty() ? "" : "\n") + step.title + "\n";
+        }
+        for (const std::string& line : stepLines(step)) {
+            out += "  " + line + "\n";
+        }
+    }
+    return out;
+}
+
+std::string markdownReport(const SolutionSteps& steps) {
+    std::string out;
+    for (const SolutionStep& step : steps) {
+        if (!step.title.empty()) {
+            out += (out.empty() ? "" : "\n") + std::string("**") + step.title + "**\n\n";
+        }
+        if (step.kind == SolutionStep::Kind::message) {
+            out += step.text + "\n";
+            continue;
+        }
+        // One inline formula per line: inline math has no line breaks.
+        std::string latex = TavoStringOutput::normalizeLatex(step.text);
+        size_t start = 0;
+        while (start <= latex.size()) {
+            size_t end = latex.find("\\\\", start);
+            end = end == std::string::npos ? latex.size() : end;
+            std::string line = latex.substr(start, end - start);
+            std::erase(line, '\n');
+            const auto first = line.find_first_not_of(' ');
+            if (first != std::string::npos) {
+                out += "$" + line.substr(first) + "$  \n";
+            }
+            start = end + 2;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> keysOfTags(const std::vector<int>& tags) {
+    std::vector<std::string> keys;
+    const auto tagOfKey = fieldTags(TavoArbitraryTriangle::fieldKeys());
+    for (int tag : tags) {
+        for (const auto& [key, keyTag] : tagOfKey) {
+            if (keyTag == tag) {
+                keys.push_back(key);
+            }
+        }
+    }
+    return keys;
+}
+
+CommandOutput failureOutput(const CalculationResult& result, const SolveOptions& options) {
+    const std::string& errorKey = *result.errorKey;
+    const std::vector<int> tags = result.errorTags.value_or(std::vector<int>{});
+    const std::vector<std::string> fields = keysOfTags(tags);
+    const std::string message = ErrorManager::message(errorKey);
+    if (options.format == "json") {
+        const nlohmann::json object{{"errorKey", errorKey},
+                                    {"errorTags", tags},
+                                    {"errorFields", fields},
+                                    {"message", message}};
+        return {object.dump(2) + "\n", "", 1};
+    }
+    std::string err = message + "\n";
+    if (!fields.empty()) {
+        err += "Check: " + joined(fields, ", ") + "\n";
+    }
+    return {"", err, 1};
+}
+
+}  // namespace
+
+CommandOutput runSolve(const SolveOptions& options) {
+    if (options.places && *options.places < 0) {
+        return usage("--places takes 0 or more");
+    }
+    if (options.places && options.exact) {
+        return usage("--places and --exact exclude each other");
+    }
+    if (options.format != "text" && options.format != "markdown" && options.format != "json") {
+        return usage("--format is text, markdown or json");
+    }
+    std::string error;
+    const auto fields = readAssignments(options.assignments, error);
+    if (!fields) {
+        return usage(error);
+    }
+    if (!options.language.empty()) {
+        if (!ResourceBundle::shared().path(options.language, "json", "strings")) {
+            return usage(fmt::format("no texts for the language \"{}\"", options.language));
+        }
+        Localization::shared().setLanguage(options.language);
+    }
+    TavoFormulaUnit& units = TavoFormulaUnit::shared();
+    if (!options.unit.empty()) {
+        std::vector<std::string> known;
+        for (const Unit& unit : units.units) {
+            known.push_back(unit.key);
+        }
+        if (std::find(known.begin(), known.end(), options.unit) == known.end()) {
+            return usage(fmt::format("unknown unit \"{}\"; the units are {}", options.unit,
+                                     joined(known, ", ")));
+        }
+        units.selectUnit(options.unit);
+    }
+
+    auto solver = std::make_shared<TavoArbitraryTriangle>();
+    const TavoCalculation calculation([solver] { return std::make_unique<KeptSolver>(solver); });
+    const int places = options.exact ? 0 : options.places.value_or(2);
+    const CalculationResult result = calculation.runCalculation(*fields, places, options.exact);
+    // Leave the shared state as the app's calculate action does after a calculation.
+    TavoStringOutput::shared().reset();
+    TavoMathOperation::shared().withFraction = false;
+
+    if (result.failed()) {
+        return failureOutput(result, options);
+    }
+    CommandOutput output;
+    const SolutionSteps& steps = *result.solutionSteps;
+    if (options.format == "json") {
+        nlohmann::json values = nlohmann::json::object();
+        for (const auto& [key, digit] : solver->solvedValues) {
+            if (digit && digit->value()) {
+                values[key] = *digit->value();
+            }
+        }
+        const nlohmann::json object{{"solutionSteps", toJson(steps)},
+                                    {"chartSteps", toJson(*result.chartSteps)},
+                                    {"values", values}};
+        output.out = object.dump(2) + "\n";
+    } else {
+        output.out = options.format == "markdown" ? markdownReport(steps) : textReport(steps);
+    }
+    if (!options.svgPath.empty()) {
+        if (result.chartSteps->empty()) {
+            output.err += "No drawing: the triangle's sides and angle alpha were not all found.\n";
+        } else {
+            std::ofstream file(options.svgPath, std::ios::binary | std::ios::trunc);
+            file << renderChartSvg(result.chartSteps->front());
+            if (!file) {
+                output.err += fmt::format("Could not write the drawing to {}\n", options.svgPath);
+                output.exitCode = 1;
+            }
+        }
+    }
+    return output;
+}
+
+void addSolveCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<SolveOptions>();
+    CLI::App* solve = app.add_subcommand("solve", "Solve a triangle from the values you know");
+    solve->add_option("values", options->assignments,
+                      "KEY=TEXT for each known value; keys: alpha beta gamma a b c h_a h_b h_c U A "
+                      "(angles in degrees; texts like 5, 2.5, 3/4, 2π)");
+    auto* places =
+        solve->add_option("--places", options->places, "Decimal places of the results (default 2)");
+    auto* exact = solve->add_flag("--exact", options->exact, "Exact fractions, no rounding");
+    places->excludes(exact);
+    solve->add_option("--unit", options->unit, "Length unit key, e.g. cm or ft (default m)");
+    solve->add_option("--lang", options->language, "Language of the texts, e.g. en or de");
+    solve->add_option("--format", options->format, "Output: text, markdown or json")
+        ->check(CLI::IsMember({"text", "markdown", "json"}));
+    solve->add_option("--svg", options->svgPath, "Write the drawing of the triangle as SVG");
+    solve->callback([options, &exitCode] {
+        const CommandOutput output = runSolve(*options);
+        std::cout << output.out;
+        std::cerr << output.err;
+        exitCode = output.exitCode;
+    });
+}
+
+}  // namespace tavo

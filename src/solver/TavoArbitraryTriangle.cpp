@@ -1,0 +1,280 @@
+#include "solver/TavoArbitraryTriangle.hpp"
+
+#include "core/FieldTags.hpp"
+#include "core/LocalizedString.hpp"
+#include "core/TavoStringOutput.hpp"
+#include "input/TavoInputManager.hpp"
+#include "knowledge/TavoFormula.hpp"
+#include "knowledge/TavoFormulaCheck.hpp"
+#include "knowledge/TavoFormulaSymbol.hpp"
+#include "knowledge/TavoFormulaUnit.hpp"
+#include "numbers/TavoMathOperation.hpp"
+#include "platform/Log.hpp"
+#include "solver/TriangleDrawing.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace tavo {
+namespace {
+
+constexpr std::string_view kSubcategory = "Geometry";
+constexpr std::string_view kTopic = "Arbitrary Triangle";
+constexpr double kConsistencyTolerance = 0.1;
+
+std::string symbolLatex(std::string_view key) {
+    auto symbol = TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, key);
+    return symbol ? symbol->latex : std::string(key);
+}
+
+// The keys of the request in the solver's fixed order.
+std::vector<std::string> orderedKeys(const InputFields& request) {
+    std::vector<std::string> keys;
+    for (const std::string& key : TavoArbitraryTriangle::fieldKeys()) {
+        if (request.contains(key)) {
+            keys.push_back(key);
+        }
+    }
+    for (const auto& [key, text] : request) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+std::string joinLatex(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys) {
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += symbolLatex(key);
+    }
+    return text;
+}
+
+std::optional<double> valueOf(const ValuesMap& values, const std::string& key) {
+    auto found = values.find(key);
+    return found != values.end() && found->second ? found->second->value() : std::nullopt;
+}
+
+struct SideSumRule {
+    const char* first;
+    const char* second;
+    const char* single;
+};
+
+// b + c must exceed a, and so on; the first rule that fails names the two summed sides.
+constexpr std::array<SideSumRule, 3> kSideSumRules{{
+    {"b", "c", "a"},
+    {"a", "c", "b"},
+    {"a", "b", "c"},
+}};
+
+}  // namespace
+
+TavoArbitraryTriangle::TavoArbitraryTriangle()
+    : operation(TavoMathOperation::shared()), output(TavoStringOutput::shared()) {}
+
+const std::vector<std::string>& TavoArbitraryTriangle::fieldKeys() {
+    static const std::vector<std::string> keys{"alpha", "beta", "gamma", "a", "b", "c",
+                                               "h_a",   "h_b",  "h_c",   "U", "A"};
+    return keys;
+}
+
+const RuleSet& TavoArbitraryTriangle::boundsTable() {
+    static const RuleSet bounds = [] {
+        RuleSet rules;
+        for (const char* angle : {"alpha", "beta", "gamma"}) {
+            rules[angle] = {{RuleKey::greaterThan, 0}, {RuleKey::lessThan, 180}};
+        }
+        for (const char* length : {"a", "b", "c", "h_a", "h_b", "h_c", "A", "U"}) {
+            rules[length] = {{RuleKey::greaterThan, 0}};
+        }
+        return rules;
+    }();
+    return bounds;
+}
+
+std::pair<std::vector<std::string>, std::vector<std::string>>
+TavoArbitraryTriangle::listSearchedVariables(const InputFields& request) {
+    std::vector<std::string> given;
+    std::vector<std::string> searched;
+    for (const std::string& key : orderedKeys(request)) {
+        const auto& text = request.at(key);
+        if (!text || text->empty()) {
+            searched.push_back(key);
+        } else {
+            given.push_back(key);
+        }
+    }
+    output.appendStep(LocalizedString(catalog::searchedVariables),
+                      TavoStringOutput::wrapLatex(joinLatex(searched), 20));
+    return {given, searched};
+}
+
+bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::string> given,
+                                         std::vector<std::string> searched, int decimalPlaces,
+                                         bool withFraction, const RuleSet& bounds) {
+    const std::optional<int> places =
+        withFraction ? std::nullopt : std::optional<int>(decimalPlaces);
+    // One value per pass; each pass starts again at the front of the searched list.
+    while (true) {
+        if (!TavoFormulaCheck::checkRules(values, bounds).empty()) {
+            output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
+            return false;
+        }
+        std::optional<Formula> formula;
+        std::string key;
+        for (const std::string& candidate : searched) {
+            formula = TavoFormulaCheck::firstApplicableFormula(
+                TavoFormula::shared().candidateFormulas(kSubcategory, kTopic, candidate, given),
+                values);
+            if (formula) {
+                key = candidate;
+                break;
+            }
+        }
+        if (!formula) {
+            break;
+        }
+
+        const auto symbol =
+            TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, formula->searched);
+        const std::string title = symbol ? LocalizedString(symbol->name) : formula->searched;
+        std::string latex = formula->displayLatex() + " \\\\";
+        if (formula->type == "Equation") {
+            latex += "  \\ldots = " + formula->substitutedLatex(values, places);
+        } else if (formula->type == "Relation") {
+            latex += formula->relationLatex(values, places);
+        }
+        const FormulaValue result = formula->calculate(values, places);
+        const auto ownSymbol = TavoFormulaSymbol::shared().findSymbol(
+            formula->subcategory, formula->topic, formula->searched);
+        const std::string unit =
+            ownSymbol ? TavoFormulaUnit::shared().unitLabel(ownSymbol->unit, false) : "";
+        latex += result.rounded ? " \\approx " : " = ";
+        latex += TavoStringOutput::numberLatex(result.value, {}, "", unit, 10, true, false);
+        output.appendStep(title, latex);
+
+        // Later passes compute with the value as stored, rounded to the chosen places.
+        auto derived = std::make_shared<Digit>();
+        derived->z = formula->calculate(values, places).value;
+        values[key] = std::move(derived);
+        someThingCalculated = true;
+        searched.erase(std::find(searched.begin(), searched.end(), key));
+        given.push_back(key);
+    }
+    if (!searched.empty()) {
+        output.appendStep(LocalizedString(catalog::missingInputToCalculate),
+                          TavoStringOutput::wrapLatex(joinLatex(searched), 15));
+    } else {
+        output.appendStep(LocalizedString(catalog::finished), "");
+    }
+    return true;
+}
+
+CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int decimalPlaces,
+                                               bool withFraction) {
+    someThingCalculated = false;
+    InputFields request;
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : fields) {
+        request[key] = text && text->empty() ? std::nullopt : text;
+        keys.push_back(key);
+    }
+    const std::map<std::string, int> tags = fieldTags(keys);
+    std::vector<int> allTags;
+    for (size_t index = 0; index < tags.size(); ++index) {
+        allTags.push_back(kFirstFieldTag + static_cast<int>(index));
+    }
+
+    // Texts go to the parser in character-code order of their keys, which is the tag order.
+    InputRequest inputs;
+    inputs.subcategory = kSubcategory;
+    inputs.topic = kTopic;
+    std::vector<std::string> typedKeys;
+    for (const auto& [key, tag] : tags) {
+        if (const auto& text = request.at(key)) {
+            inputs.texts.push_back(*text);
+            inputs.tags.push_back(tag);
+            inputs.inputFormat.push_back(key + " = %0");
+            typedKeys.push_back(key);
+        }
+    }
+    TavoInputManager parser;
+    const InputResult parsed = parser.processInputs(inputs);
+    if (!parsed.inputs) {
+        const std::string errorKey = parsed.errorKey.value_or("inputParameterError");
+        if (errorKey == "notEnoughInputValues") {
+            return CalculationResult::failure(errorKey, allTags);
+        }
+        return CalculationResult::failure(errorKey, parsed.errorTags);
+    }
+
+    auto [given, searched] = listSearchedVariables(request);
+
+    solvedValues.clear();
+    for (size_t index = 0; index < typedKeys.size(); ++index) {
+        solvedValues[typedKeys[index]] = parsed.inputs->at(index);
+    }
+    inputParameters = solvedValues;
+
+    const std::optional<int> places =
+        withFraction ? std::nullopt : std::optional<int>(decimalPlaces);
+    if (auto contradiction = TavoFormulaCheck::firstContradiction(
+            solvedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
+        return CalculationResult::failure("oppositionError",
+                                          std::vector<int>{tags.at(contradiction->first)});
+    }
+    if (auto violations = TavoFormulaCheck::checkRules(solvedValues, boundsTable());
+        !violations.empty()) {
+        std::vector<int> violated;
+        for (const auto& [leftSide, message] : violations) {
+            if (auto tag = tags.find(leftSide); tag != tags.end()) {
+                violated.push_back(tag->second);
+            }
+        }
+        return CalculationResult::failure("symbolRuleError", violated);
+    }
+    const auto a = valueOf(solvedValues, "a");
+    const auto b = valueOf(solvedValues, "b");
+    const auto c = valueOf(solvedValues, "c");
+    if (a && b && c) {
+        for (const SideSumRule& rule : kSideSumRules) {
+            if (*valueOf(solvedValues, rule.first) + *valueOf(solvedValues, rule.second) <=
+                *valueOf(solvedValues, rule.single)) {
+                return CalculationResult::failure(
+                    fmt::format("xMustBeGreaterThanY§{} + {}§{}", rule.first, rule.second,
+                                rule.single),
+                    std::vector<int>{tags.at(rule.first), tags.at(rule.second)});
+            }
+        }
+    }
+
+    const bool completed =
+        deriveValues(solvedValues, given, searched, decimalPlaces, withFraction, boundsTable());
+    if (!completed) {
+        output.insertMessageStep(LocalizedString(catalog::attention),
+                                 LocalizedString(catalog::implausibleResults));
+    }
+    if (!someThingCalculated) {
+        return CalculationResult::failure("notEnoughInputValues", allTags);
+    }
+    operation.withFraction = parsed.isWithFraction;
+    if (auto contradiction = TavoFormulaCheck::firstContradiction(
+            solvedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
+        output.insertMessageStep(LocalizedString(catalog::attention),
+                                 LocalizedString(catalog::inputsCauseOpposition));
+        logLine("OPPOSITION: {} contradicts {}", contradiction->first, contradiction->second.latex);
+    }
+    return CalculationResult::success(
+        output.solutionSteps, triangleDrawing(solvedValues, withFraction ? 10 : decimalPlaces));
+}
+
+TavoCalculation triangleCalculation() {
+    return TavoCalculation([] { return std::make_unique<TavoArbitraryTriangle>(); });
+}
+
+}  // namespace tavo
