@@ -189,12 +189,11 @@ CommandOutput runSolve(const SolveOptions& options) {
     if (!fields) {
         return usage(error);
     }
-    if (!options.language.empty()) {
-        if (!ResourceBundle::shared().path(options.language, "json", "strings")) {
-            return usage(fmt::format("no texts for the language \"{}\"", options.language));
-        }
-        Localization::shared().setLanguage(options.language);
+    const std::string language = options.language.empty() ? "en" : options.language;
+    if (!ResourceBundle::shared().path(language, "json", "strings")) {
+        return usage(fmt::format("no texts for the language \"{}\"", language));
     }
+    Localization::shared().setLanguage(language);
     TavoFormulaUnit& units = TavoFormulaUnit::shared();
     if (!options.unit.empty()) {
         std::vector<std::string> known;
@@ -206,6 +205,8 @@ CommandOutput runSolve(const SolveOptions& options) {
                                      joined(known, ", ")));
         }
         units.selectUnit(options.unit);
+    } else {
+        units.targetUnit.reset();
     }
 
     auto solver = std::make_shared<TavoArbitraryTriangle>();

@@ -19,8 +19,8 @@ struct SolveOptions {
     std::vector<std::string> assignments;  // KEY=TEXT, as typed into the input fields
     std::optional<int> places;             // decimal places; 2 when not given
     bool exact = false;                    // exact fractions
-    std::string unit;                      // length unit key; "" keeps metres
-    std::string language;                  // string table; "" keeps the current one
+    std::string unit;                      // length unit key; "" for metres
+    std::string language;                  // string table; "" for English
     std::string format = "text";           // text, markdown or json
     std::string svgPath;                   // where to write the drawing; "" for none
 };
