@@ -8,3 +8,8 @@ if(TAVO_SANITIZE)
   target_compile_options(tavo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(tavo_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TAVO_BUILD_FUZZ)
+  # The library gets the fuzzer's coverage instrumentation; only the fuzz targets link libFuzzer.
+  target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
