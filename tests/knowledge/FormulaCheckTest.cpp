@@ -1,0 +1,185 @@
+#include "TempDataFolder.hpp"
+#include "TriangleTestSupport.hpp"
+
+#include "knowledge/RuleKey.hpp"
+#include "knowledge/TavoFormula.hpp"
+#include "knowledge/TavoFormulaCheck.hpp"
+#include "platform/Log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+namespace tavo {
+namespace {
+
+using testing::digit;
+using testing::TempDataFolder;
+
+TEST(RuleCheck, ReportsEachViolatedLeftSideWithItsBound) {
+    const RuleSet angle = {{"alpha", {{RuleKey::greaterThan, 0}, {RuleKey::lessThan, 180}}}};
+    const RuleSet sum = {{"a+b", {{RuleKey::lessThan, 10}}}};
+    struct Case {
+        RuleSet rules;
+        ValuesMap values;
+        Violations expected;
+    };
+    const std::array cases = {
+        Case{angle, {{"alpha", digit(180)}}, {{"alpha", "alpha greater than 180.0"}}},
+        Case{angle, {{"alpha", digit(0)}}, {{"alpha", "alpha less than 0.0"}}},
+        Case{angle, {{"alpha", digit(1)}}, {}},
+        Case{angle, {{"alpha", digit(179)}}, {}},
+        Case{angle, {{"alpha", digit(NAN)}}, {{"alpha", "alpha greater than 180.0"}}},
+        Case{angle, {{"beta", digit(500)}}, {}},
+        Case{{{"a", {{RuleKey::greaterThanOrEqual, 0}}}}, {{"a", digit(0)}}, {}},
+        Case{{{"a", {{RuleKey::greaterThan, 0}}}}, {{"a", digit(0)}}, {{"a", "a less than 0.0"}}},
+        Case{{{"a", {{RuleKey::lessThanOrEqual, 0.5}}}},
+             {{"a", digit(0.75)}},
+             {{"a", "a greater than 0.5"}}},
+        Case{sum, {{"a", digit(4)}, {"b", digit(7)}}, {{"a+b", "a+b greater than 10.0"}}},
+        Case{sum, {{"a", digit(4)}, {"b", digit(5)}}, {}},
+        Case{sum, {{"a", digit(40)}}, {}},
+    };
+    for (const auto& [rules, values, expected] : cases) {
+        EXPECT_EQ(TavoFormulaCheck::checkRules(values, rules), expected);
+    }
+}
+
+TEST(RuleCheck, ReadsConditionsOfThreeParts) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> leftSide;
+        RuleKey comparison;
+        double bound;
+    };
+    const std::array cases = {
+        Case{"a lessThan 5", "a", RuleKey::lessThan, 5},
+        Case{"beta+beta+alpha greaterThanOrEqual 180", "beta+beta+alpha",
+             RuleKey::greaterThanOrEqual, 180},
+        Case{"h_a lessThanOrEqual 1e2 and more", "h_a", RuleKey::lessThanOrEqual, 100},
+        Case{"a  lessThan 5", std::nullopt, {}, 0},
+        Case{" a lessThan 5", std::nullopt, {}, 0},
+        Case{"a lessThan", std::nullopt, {}, 0},
+        Case{"a lessthan 5", std::nullopt, {}, 0},
+        Case{"a lessThan 5cm", std::nullopt, {}, 0},
+    };
+    for (const auto& [text, leftSide, comparison, bound] : cases) {
+        const std::optional<Condition> condition = parseCondition(text);
+        ASSERT_EQ(condition.has_value(), leftSide.has_value()) << text;
+        if (condition) {
+            EXPECT_EQ(condition->leftSide, *leftSide);
+            EXPECT_EQ(condition->comparison, comparison);
+            EXPECT_EQ(condition->bound, bound);
+        }
+    }
+    EXPECT_EQ(
+        TavoFormulaCheck::rulesFromConditions({"a greaterThan 0", "b lessThan 1", "a lessThan 5"}),
+        (RuleSet{{"a", {{RuleKey::lessThan, 5}}}, {"b", {{RuleKey::lessThan, 1}}}}))
+        << "of two conditions on one left side only the last counts";
+}
+
+Formula withConditions(std::string identifier, std::optional<std::vector<std::string>> conditions) {
+    Formula formula;
+    formula.identifier = std::move(identifier);
+    formula.conditions = std::move(conditions);
+    return formula;
+}
+
+TEST(RuleCheck, FirstFormulaWhoseConditionsHold) {
+    const std::vector<Formula> candidates = {
+        withConditions("broken", std::vector<std::string>{"a lessThan"}),
+        withConditions("small a", std::vector<std::string>{"a greaterThan 0", "a lessThan 5"}),
+        withConditions("large sum", std::vector<std::string>{"a+b greaterThan 20"}),
+        withConditions("any", std::vector<std::string>{}),
+    };
+    struct Case {
+        ValuesMap values;
+        std::string_view expected;
+    };
+    const std::array cases = {
+        Case{{{"a", digit(3)}}, "small a"},
+        Case{{{"a", digit(-3)}}, "small a"},
+        Case{{{"a", digit(7)}}, "large sum"},
+        Case{{{"a", digit(7)}, {"b", digit(2)}}, "any"},
+        Case{{}, "small a"},
+    };
+    for (const auto& [values, expected] : cases) {
+        const std::optional<Formula> formula =
+            TavoFormulaCheck::firstApplicableFormula(candidates, values);
+        ASSERT_TRUE(formula);
+        EXPECT_EQ(formula->identifier, expected);
+    }
+    EXPECT_FALSE(TavoFormulaCheck::firstApplicableFormula({candidates[0]}, {}));
+}
+
+class Contradiction : public TempDataFolder {};
+
+// The formula "x = y" computes x from y, so the computed value is y itself.
+TEST_F(Contradiction, ComparesRelativeToTheGivenValueWithTheTolerance) {
+    writeResource("f_pyramid", R"([{"category": "Mathematics", "subcategory": "Geometry",
+        "topic": "Pyramid", "type": "Equation", "imageName": "", "searched": "x",
+        "given": ["y"], "latex": "x = y", "identifier": "x", "description": ""}])");
+    struct Case {
+        double given;
+        double computed;
+        std::optional<int> places;
+        bool contradicted;
+    };
+    const std::array cases = {
+        Case{10, 10.9, std::nullopt, false},  Case{10, 11.5, std::nullopt, true},
+        Case{10, 8.5, std::nullopt, true},    Case{0, 0.05, std::nullopt, false},
+        Case{0, 0.2, std::nullopt, true},     Case{0, -5, std::nullopt, false},
+        Case{10, 11.004, std::nullopt, true}, Case{10, 11.004, 2, false},
+        Case{10, NAN, std::nullopt, false},
+    };
+    TavoFormula catalogue;
+    for (const auto& [given, computed, places, contradicted] : cases) {
+        const ValuesMap values = {{"x", digit(given)}, {"y", digit(computed)}};
+        const auto found = TavoFormulaCheck::firstContradiction(values, places, "Geometry",
+                                                                "Pyramid", 0.1, catalogue);
+        EXPECT_EQ(found.has_value(), contradicted) << given << " against " << computed;
+        if (found) {
+            EXPECT_EQ(found->first, "x");
+            EXPECT_EQ(found->second.identifier, "x");
+        }
+    }
+}
+
+TEST_F(Contradiction, MalformedConditionIsReportedOnceAndNeverApplies) {
+    writeResource("f_pyramid", R"([{"category": "Mathematics", "subcategory": "Geometry",
+        "topic": "Pyramid", "type": "Equation", "imageName": "", "searched": "x",
+        "given": ["y"], "latex": "x = 2\\cdot y", "identifier": "broken",
+        "conditions": ["y greaterThan zero"], "description": ""}])");
+    TavoFormula catalogue;
+    ScopedLogCapture log;
+    const std::vector<Formula> candidates =
+        catalogue.candidateFormulas("Geometry", "Pyramid", "x", {"y"});
+    catalogue.candidateFormulas("Geometry", "Pyramid", "x", {"y"});
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+    const ValuesMap values = {{"x", digit(1)}, {"y", digit(1)}};
+    EXPECT_FALSE(TavoFormulaCheck::firstApplicableFormula(candidates, values));
+    EXPECT_FALSE(TavoFormulaCheck::firstContradiction(values, std::nullopt, "Geometry", "Pyramid",
+                                                      0.1, catalogue));
+}
+
+TEST(TriangleContradiction, FindsGivenValuesThatDoNotFit) {
+    const ValuesMap rightAngled = {
+        {"a", digit(3)}, {"b", digit(4)}, {"c", digit(5)}, {"gamma", digit(90)}};
+    EXPECT_FALSE(TavoFormulaCheck::firstContradiction(rightAngled, std::nullopt, "Geometry",
+                                                      "Arbitrary Triangle", 0.1));
+    ValuesMap wrongAngle = rightAngled;
+    wrongAngle["gamma"] = digit(120);
+    EXPECT_TRUE(TavoFormulaCheck::firstContradiction(wrongAngle, std::nullopt, "Geometry",
+                                                     "Arbitrary Triangle", 0.1));
+    const ValuesMap wrongArea = {
+        {"a", digit(3)}, {"b", digit(4)}, {"c", digit(5)}, {"A", digit(7)}};
+    const auto found = TavoFormulaCheck::firstContradiction(wrongArea, std::nullopt, "Geometry",
+                                                            "Arbitrary Triangle", 0.1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first, "A") << "Heron's formula gives 6";
+}
+
+}  // namespace
+}  // namespace tavo
