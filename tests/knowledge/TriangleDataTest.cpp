@@ -30,6 +30,14 @@ Numbers only(const Numbers& triangle, const std::vector<std::string>& keys) {
     return subset;
 }
 
+// A formula that chooses between two triangles by a rule no bound can state carries a condition
+// that no value of its own searched symbol meets: it is used only while that value is unknown.
+bool choosesByItsOwnRule(const Formula& formula) {
+    const std::string never = formula.searched + " lessThan 0";
+    return formula.conditions && std::find(formula.conditions->begin(), formula.conditions->end(),
+                                           never) != formula.conditions->end();
+}
+
 // Every formula, given the values of a random triangle that meets its conditions, computes that
 // triangle's value. Conditions see the given values and the true searched value; conditions on
 // other keys stand for values that are still unknown while the formula is used.
@@ -38,6 +46,9 @@ TEST(TriangleData, EveryFormulaComputesTheTrueValue) {
     ASSERT_FALSE(formulas.empty());
     std::mt19937 random(20261215);
     for (const Formula& formula : formulas) {
+        if (choosesByItsOwnRule(formula)) {
+            continue;
+        }
         int checked = 0;
         for (int attempt = 0; attempt < 2000 && checked < 40; ++attempt) {
             const Numbers triangle = randomTriangle(random);
@@ -55,6 +66,59 @@ TEST(TriangleData, EveryFormulaComputesTheTrueValue) {
                 << formula.identifier << ": " << formula.latex;
         }
         EXPECT_GE(checked, 40) << formula.identifier << " meets too few triangles";
+    }
+}
+
+// Twice the areas of the triangles with the heights hi, hj and the perimeter U: the roots x of
+// Heron's formula 4 x^2 = U (U - 2a)(U - 2b)(U - 2c) with a = x / hi, b = x / hj,
+// c = U - a - b, found by bisection where all three factors are positive.
+std::vector<double> doubledAreasFromTwoHeights(double hi, double hj, double perimeter) {
+    const auto excess = [&](double x) {
+        const double a = x / hi;
+        const double b = x / hj;
+        return perimeter * (perimeter - 2 * a) * (perimeter - 2 * b) * (2 * (a + b) - perimeter) -
+               4 * x * x;
+    };
+    const double low = perimeter / (2 * (1 / hi + 1 / hj));
+    const double high = perimeter * std::min(hi, hj) / 2;
+    constexpr int steps = 4000;
+    std::vector<double> roots;
+    for (int step = 0; step < steps; ++step) {
+        double left = low + (high - low) * step / steps;
+        double right = low + (high - low) * (step + 1) / steps;
+        if ((excess(left) < 0) == (excess(right) < 0)) {
+            continue;
+        }
+        for (int halving = 0; halving < 100; ++halving) {
+            const double middle = (left + right) / 2;
+            ((excess(left) < 0) == (excess(middle) < 0) ? left : right) = middle;
+        }
+        roots.push_back(left);
+    }
+    return roots;
+}
+
+// Two heights and the perimeter fit two triangles; the formulas take the larger.
+TEST(TriangleData, TwoHeightsAndThePerimeterGiveTheLargerTriangle) {
+    const std::vector<Formula>& formulas = triangleFormulas();
+    std::vector<Formula> choosing;
+    std::copy_if(formulas.begin(), formulas.end(), std::back_inserter(choosing),
+                 choosesByItsOwnRule);
+    ASSERT_EQ(choosing.size(), 3u);
+    std::mt19937 random(11);
+    for (const Formula& formula : choosing) {
+        ASSERT_EQ(formula.searched, "A");
+        ASSERT_EQ(formula.given.size(), 3u);
+        for (int sample = 0; sample < 40; ++sample) {
+            const Numbers triangle = randomTriangle(random);
+            const std::vector<double> roots = doubledAreasFromTwoHeights(
+                triangle.at(formula.given[0]), triangle.at(formula.given[1]), triangle.at("U"));
+            ASSERT_FALSE(roots.empty());
+            const double larger = *std::max_element(roots.begin(), roots.end()) / 2;
+            const double computed =
+                formula.calculate(valuesOf(only(triangle, formula.given)), std::nullopt).value;
+            ASSERT_NEAR(computed, larger, 1e-9 * larger) << formula.identifier;
+        }
     }
 }
 
@@ -92,13 +156,11 @@ TEST(TriangleData, SolvesTypicalTrianglesThroughTheCatalogue) {
 }
 
 // Combinations of three values that never fix a triangle: the three angles, a side with its
-// height and the area, an angle with an adjacent side and the height those two determine; and
-// two heights with the perimeter, which need a cubic the file does not hold.
+// height and the area, an angle with an adjacent side and the height those two determine.
 const std::set<std::set<std::string>> notSolvable = {
     {"alpha", "beta", "gamma"}, {"a", "h_a", "A"},     {"b", "h_b", "A"},    {"c", "h_c", "A"},
     {"alpha", "b", "h_c"},      {"alpha", "c", "h_b"}, {"beta", "a", "h_c"}, {"beta", "c", "h_a"},
-    {"gamma", "a", "h_b"},      {"gamma", "b", "h_a"}, {"h_a", "h_b", "U"},  {"h_a", "h_c", "U"},
-    {"h_b", "h_c", "U"},
+    {"gamma", "a", "h_b"},      {"gamma", "b", "h_a"},
 };
 
 void forEachCombination(std::size_t size, const auto& visit) {
