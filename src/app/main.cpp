@@ -1,3 +1,4 @@
+#include "app/EvalCommand.hpp"
 #include "app/SolveCommand.hpp"
 #include "platform/Log.hpp"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     tavo::addSolveCommand(app, exitCode);
+    tavo::addEvalCommand(app, exitCode);
 
     try {
         app.parse(argc, argv);

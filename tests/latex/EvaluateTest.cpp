@@ -134,6 +134,15 @@ TEST(Evaluate, MalformedTextEndsWithoutResult) {
         {" 5", 5},
         {"+", std::nullopt},
         {"nan", kNaN},
+        {"banana", kNaN},  // any "nan" in the text counts, also inside a word
+        {"1e400", std::numeric_limits<double>::infinity()},
+        {"1e-400", 0},
+        // A sign run shrinks by one clean-up pass per cycle, and only reductions make cycles.
+        {"----5", 5},
+        {"-------------------------------------------------5", std::nullopt},
+        {"2\\cdot3+1---3", 4},
+        {"\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(90))))))))", 0},
+        {"\\sqrt{\\sqrt{\\sqrt{\\sqrt{\\sqrt{65536}}}}}", 1.414213562373},
         {"\\frac{NaN}{2}", kNaN},
     };
     for (const auto& [latex, expected] : cases) {
