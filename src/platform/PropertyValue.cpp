@@ -106,7 +106,9 @@ std::optional<PropertyValue> decodePropertyValue(const nlohmann::json& json) {
     if (json.size() != 1) {
         return std::nullopt;
     }
-    const auto& [tag, content] = *json.items().begin();
+    auto member = json.begin();
+    const std::string& tag = member.key();
+    const nlohmann::json& content = member.value();
     if (tag == dateTag && content.is_number_integer()) {
         return PropertyValue(dateFromNanoseconds(content.get<std::int64_t>()));
     }
