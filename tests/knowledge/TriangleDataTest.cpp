@@ -177,13 +177,22 @@ void forEachCombination(std::size_t size, const auto& visit) {
     } while (std::prev_permutation(chosen.begin(), chosen.end()));
 }
 
-// Orders of the searched keys that put each of them first in turn, the rest sorted: formulas
-// that choose one of two triangles are most likely to act on the first pass.
-std::vector<std::vector<std::string>> ordersStartingWithEachOf(
-    const std::vector<std::string>& given) {
-    std::vector<std::vector<std::string>> orders;
+// Orders of the searched keys that put each key with an applicable formula first in turn, the
+// rest sorted: formulas that choose one of two triangles are most likely to act on the first
+// pass. Putting first a key that nothing computes yet would repeat the sorted order.
+std::vector<std::vector<std::string>> firstPassOrders(const Numbers& given) {
+    std::vector<std::string> known;
+    for (const auto& [key, value] : given) {
+        known.push_back(key);
+    }
+    const ValuesMap values = valuesOf(given);
+    std::vector<std::vector<std::string>> orders = {
+        std::vector<std::string>(triangleKeys.begin(), triangleKeys.end())};
     for (const std::string& first : triangleKeys) {
-        if (std::find(given.begin(), given.end(), first) != given.end()) {
+        if (given.contains(first) || !TavoFormulaCheck::firstApplicableFormula(
+                                         TavoFormula::shared().candidateFormulas(
+                                             "Geometry", "Arbitrary Triangle", first, known),
+                                         values)) {
             continue;
         }
         std::vector<std::string> order = {first};
@@ -211,7 +220,7 @@ TEST(TriangleData, EveryCombinationThatFixesATriangleIsSolved) {
                 EXPECT_FALSE(TavoFormulaCheck::firstContradiction(
                     valuesOf(given), std::nullopt, "Geometry", "Arbitrary Triangle", 0.1))
                     << name;
-                for (const std::vector<std::string>& order : ordersStartingWithEachOf(keys)) {
+                for (const std::vector<std::string>& order : firstPassOrders(given)) {
                     const Numbers solved = solveThroughCatalogue(given, order);
                     if (solvable) {
                         ASSERT_TRUE(isWholeTriangle(solved)) << name << ", first " << order[0];
