@@ -1,0 +1,221 @@
+#include "screens/AppDelegate.hpp"
+
+#include "core/LocalizedString.hpp"
+#include "engagement/OnboardingManager.hpp"
+#include "engagement/RatingViewController.hpp"
+#include "history/CalcManager.hpp"
+#include "history/HistoryTableViewController.hpp"
+#include "platform/MainQueue.hpp"
+#include "remote/RemoteConfigManager.hpp"
+#include "screens/AppNavigationDrawerController.hpp"
+#include "screens/AppToolbarController.hpp"
+#include "screens/CalculateViewController.hpp"
+#include "screens/LeftViewController.hpp"
+#include "screens/ManualViewController.hpp"
+#include "screens/ScreenJson.hpp"
+#include "screens/SolutionViewController.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace tavo {
+
+AppDelegate::AppDelegate(ScreenEnvironment environment) : environment_(environment) {}
+
+AppDelegate::~AppDelegate() = default;
+
+std::shared_ptr<CalculateViewController> AppDelegate::calculateViewController() {
+    if (!calculateViewController_) {
+        calculateViewController_ = std::make_shared<CalculateViewController>(environment_);
+    }
+    return calculateViewController_;
+}
+
+std::shared_ptr<SolutionViewController> AppDelegate::solutionViewController() {
+    if (!solutionViewController_) {
+        solutionViewController_ = std::make_shared<SolutionViewController>(environment_);
+    }
+    return solutionViewController_;
+}
+
+std::shared_ptr<LeftViewController> AppDelegate::leftViewController() {
+    if (!leftViewController_) {
+        MenuActions actions;
+        actions.showCalculator = [this] { showFreshMainScreen(); };
+        actions.showHistory = [this] { showHistory(); };
+        actions.showIntroduction = [] {
+            OnboardingManager::showAppIntroduction(LeftViewController::screenName, true);
+        };
+        actions.showPrivacyNotice = [] { showPrivacyNotice(LeftViewController::screenName); };
+        leftViewController_ =
+            std::make_shared<LeftViewController>(environment_.remoteConfig, std::move(actions));
+        leftViewController_->viewDidLoad();
+    }
+    return leftViewController_;
+}
+
+std::shared_ptr<AppPageTabBarController> AppDelegate::pageTabBarController() {
+    if (!pageTabBarController_) {
+        pageTabBarController_ = std::make_shared<AppPageTabBarController>(calculateViewController(),
+                                                                          solutionViewController());
+    }
+    return pageTabBarController_;
+}
+
+std::shared_ptr<AppToolbarController> AppDelegate::appToolbarController() {
+    if (!appToolbarController_) {
+        appToolbarController_ = std::make_shared<AppToolbarController>(pageTabBarController());
+    }
+    return appToolbarController_;
+}
+
+bool AppDelegate::didFinishLaunching(const std::optional<PlatformConfiguration>& configuration) {
+    Platform& platform = Platform::shared();
+    if (configuration) {
+        platform.configure(*configuration);
+    }
+    SettingsStore& settings = platform.settings();
+    if (!settings.dateValue(firstAppStartKey)) {
+        settings.setValue(firstAppStartKey, PropertyDate(std::chrono::system_clock::now()));
+    }
+    if (auto address = settings.stringValue(screensetting::internetCheckUrlKey)) {
+        platform.setInternetCheckUrl(*address);
+    }
+
+    environment_.remoteConfig.applyAll();
+
+    environment_.calcManager.checkHistoryVersion();
+    environment_.calcManager.addSampleCalculation();
+
+    auto menu = std::make_shared<MenuToolbarController>(leftViewController());
+    drawer_ = std::make_unique<AppNavigationDrawerController>(appToolbarController(), menu);
+
+    windowVisible_ = true;
+    drawer_->viewDidAppear();
+
+    bool introduction = !settings.flag(OnboardingManager::finishedKey);
+    if (introduction) {
+        OnboardingManager::showAppIntroduction(AppNavigationDrawerController::screenName, false);
+    }
+    if (!settings.flag(privacyAcceptedKey)) {
+        showPrivacyNotice(introduction ? OnboardingManager::appSheetIdentifier
+                                       : AppNavigationDrawerController::screenName);
+    }
+    return true;
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    environment_.remoteConfig.fetchRemoteConfig();
+    NotificationCenter::shared().post(notification::didBecomeActive);
+}
+
+void AppDelegate::showPrivacyNotice(const std::string& presenter, std::function<void()> followUp) {
+    MainQueue::shared().async([presenter, followUp = std::move(followUp)] {
+        Alert alert;
+        alert.title = LocalizedString("dsgvoTitlePro");
+        alert.message = LocalizedString("dsgvoTextPro");
+        alert.actions.push_back(
+            {LocalizedString("dsgvoAccept"), AlertActionStyle::defaultStyle, [followUp] {
+                 Platform::shared().settings().setValue(privacyAcceptedKey, true);
+                 if (followUp) {
+                     followUp();
+                 }
+             }});
+        Platform::shared().ui().presentAlert(std::move(alert));
+    });
+}
+
+void AppDelegate::showFreshMainScreen() {
+    if (!drawer_) {
+        return;
+    }
+    drawer_->transition(makeMainScreen(environment_), [this] { drawer_->closeLeftView(); });
+}
+
+void AppDelegate::showHistory() {
+    if (!drawer_) {
+        return;
+    }
+    auto history = std::make_shared<HistoryTableViewController>(environment_.calcManager,
+                                                                [this] { showFreshMainScreen(); });
+    drawer_->rootViewController().showHistory(std::move(history));
+    drawer_->closeLeftView();
+}
+
+nlohmann::json AppDelegate::state() {
+    return {{"window", {{"keyAndVisible", windowVisible_}}},
+            {"drawer", drawer_ ? drawer_->state() : nlohmann::json(nullptr)}};
+}
+
+bool AppDelegate::dispatch(std::string_view target, std::string_view action,
+                           const nlohmann::json& args) {
+    if (target == "app") {
+        if (action != "didBecomeActive") {
+            return false;
+        }
+        applicationDidBecomeActive();
+        return true;
+    }
+    if (target == "manual") {
+        if (action != "close") {
+            return false;
+        }
+        ManualViewController::close();
+        return true;
+    }
+    if (target == "introduction") {
+        auto identifier = stringArgument(args, "identifier");
+        if (action != "close" || !identifier) {
+            return false;
+        }
+        OnboardingManager::close(*identifier);
+        return true;
+    }
+    if (target == "rating") {
+        if (action == "cancel") {
+            environment_.rating.cancel();
+            return true;
+        }
+        auto stars = numberArgument(args, "stars");
+        if (action != "send" || !stars) {
+            return false;
+        }
+        environment_.rating.send(*stars);
+        return true;
+    }
+    if (!drawer_) {
+        return false;
+    }
+    if (target == "drawer") {
+        return drawer_->handleAction(action, args);
+    }
+    if (target == "menu") {
+        return drawer_->leftViewController().leftViewController().handleAction(action, args);
+    }
+    AppToolbarController& toolbar = drawer_->rootViewController();
+    if (target == "toolbar") {
+        return toolbar.handleAction(action, args);
+    }
+    if (target == "history") {
+        auto* history = toolbar.historyTableViewController();
+        return history != nullptr && history->handleAction(action, args);
+    }
+    AppPageTabBarController* pages = toolbar.pageTabBarController();
+    if (pages == nullptr) {
+        return false;
+    }
+    if (target == "pages") {
+        return pages->handleAction(action, args);
+    }
+    if (target == "calculate") {
+        return pages->calculateViewController().handleAction(action, args);
+    }
+    if (target == "solution") {
+        auto* solution = pages->solutionViewController();
+        return solution != nullptr && solution->handleAction(action, args);
+    }
+    return false;
+}
+
+}  // namespace tavo
