@@ -143,14 +143,17 @@ TEST(TriangleData, SolvesTypicalTrianglesThroughTheCatalogue) {
         {"two sides and an angle opposite the longer", {"a", "b", "alpha"}, 120, 25},
         {"an angle, its side and a further height", {"alpha", "a", "h_b"}, 100, 30},
     };
-    std::vector<std::string> order(triangleKeys.begin(), triangleKeys.end());
-    for (const Case& testCase : cases) {
-        const Numbers truth = triangleFromAngles(testCase.alpha, testCase.beta, 10);
-        const Numbers solved = solveThroughCatalogue(only(truth, testCase.given), order);
-        for (const std::string& key : triangleKeys) {
-            ASSERT_TRUE(solved.contains(key)) << testCase.name << ": no " << key;
-            EXPECT_NEAR(solved.at(key), truth.at(key), 1e-8 * truth.at(key))
-                << testCase.name << ": " << key;
+    // Lengths of thousands keep every intermediate result below the evaluator's limit of 1e12.
+    const std::vector<std::string> order(triangleKeys.begin(), triangleKeys.end());
+    for (const double diameter : {10.0, 5000.0}) {
+        for (const Case& testCase : cases) {
+            const Numbers truth = triangleFromAngles(testCase.alpha, testCase.beta, diameter);
+            const Numbers solved = solveThroughCatalogue(only(truth, testCase.given), order);
+            for (const std::string& key : triangleKeys) {
+                ASSERT_TRUE(solved.contains(key)) << testCase.name << ": no " << key;
+                EXPECT_NEAR(solved.at(key), truth.at(key), 1e-8 * truth.at(key))
+                    << testCase.name << ", diameter " << diameter << ": " << key;
+            }
         }
     }
 }
