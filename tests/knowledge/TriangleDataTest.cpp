@@ -110,7 +110,11 @@ TEST(TriangleData, TwoHeightsAndThePerimeterGiveTheLargerTriangle) {
         ASSERT_EQ(formula.searched, "A");
         ASSERT_EQ(formula.given.size(), 3u);
         for (int sample = 0; sample < 40; ++sample) {
-            const Numbers triangle = randomTriangle(random);
+            Numbers triangle = randomTriangle(random);
+            if (sample % 2 == 1) {
+                // Heights of thousands: no intermediate result may reach the evaluator's 1e12.
+                triangle = triangleFromAngles(triangle.at("alpha"), triangle.at("beta"), 4000);
+            }
             const std::vector<double> roots = doubledAreasFromTwoHeights(
                 triangle.at(formula.given[0]), triangle.at(formula.given[1]), triangle.at("U"));
             ASSERT_FALSE(roots.empty());
