@@ -23,14 +23,13 @@ const std::string& infinityDigits() {
 
 // Replaces every occurrence left to right; a shorter or equal replacement is written in place,
 // so the usual clean-up rewrites allocate nothing.
-void replaceEvery(std::string& text, std::string_view target, std::string_view replacement) {
+bool replaceEvery(std::string& text, std::string_view target, std::string_view replacement) {
     size_t position = text.find(target);
     if (position == std::string::npos) {
-        return;
+        return false;
     }
     if (replacement.size() > target.size()) {
-        replaceAll(text, target, replacement);
-        return;
+        return replaceAll(text, target, replacement);
     }
     size_t write = position;
     size_t read = position;
@@ -45,7 +44,33 @@ void replaceEvery(std::string& text, std::string_view target, std::string_view r
     std::memmove(text.data() + write, text.data() + read, text.size() - read);
     write += text.size() - read;
     text.resize(write);
+    return true;
 }
+
+// The characters a text may hold. Most rewrites of the clean-up cannot apply to a given text;
+// testing their characters first saves the searches, which are most of the evaluator's time.
+class CharacterSet {
+  public:
+    explicit CharacterSet(std::string_view text) { add(text); }
+
+    void add(std::string_view text) {
+        for (const char c : text) {
+            present_[static_cast<unsigned char>(c)] = true;
+        }
+    }
+
+    bool containsAll(std::string_view text) const {
+        for (const char c : text) {
+            if (!present_[static_cast<unsigned char>(c)]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    std::array<bool, 256> present_{};
+};
 
 struct Rewrite {
     std::string_view find;
@@ -108,11 +133,17 @@ bool TavoFormulaCalculation::normalizeExpression(std::string& text) {
     if (equals != std::string::npos) {
         text.erase(0, equals + 1);
     }
+    CharacterSet characters(text);
     for (size_t step = 0; step < kRewrites.size(); ++step) {
         const Rewrite& rewrite = kRewrites[step];
-        replaceEvery(
-            text, rewrite.find,
-            step == kInfinityRewrite ? std::string_view(infinityDigits()) : rewrite.replace);
+        if (!characters.containsAll(rewrite.find)) {
+            continue;
+        }
+        const std::string_view replacement =
+            step == kInfinityRewrite ? std::string_view(infinityDigits()) : rewrite.replace;
+        if (replaceEvery(text, rewrite.find, replacement)) {
+            characters.add(replacement);
+        }
     }
     if (!text.empty() && text.front() == '+') {
         text.erase(0, 1);

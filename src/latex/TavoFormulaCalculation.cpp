@@ -6,6 +6,8 @@
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/Log.hpp"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +20,16 @@ std::string substitutionText(double value) {
     if (std::isinf(value)) {
         const std::string digits = plainDecimal(std::numeric_limits<double>::max());
         return value > 0 ? digits : "-" + digits;
+    }
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    // Values of a triangle fit a small buffer; the rare long ones take the general path.
+    std::array<char, 48> buffer;
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed);
+    if (error == std::errc{}) {
+        return std::string(buffer.data(), end);
     }
     return plainDecimal(value);
 }
