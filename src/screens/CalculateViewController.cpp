@@ -148,8 +148,11 @@ void CalculateViewController::viewDidLoad() {
     CalcManager& history = environment_.calcManager;
     if (auto picked = history.currentSelectedCalculation()) {
         history.setCurrentSelectedCalculation(std::nullopt);
+        // Only the fields of this screen are filled; other keys of a stored entry are left out.
         for (const auto& [key, text] : picked->inputParameters) {
-            backupFields[key] = text.empty() ? std::nullopt : std::optional<std::string>(text);
+            if (backupFields.contains(key)) {
+                backupFields[key] = text.empty() ? std::nullopt : std::optional<std::string>(text);
+            }
         }
         allFields = backupFields;
     }
