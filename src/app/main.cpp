@@ -1,4 +1,5 @@
 #include "app/EvalCommand.hpp"
+#include "app/ServeCommand.hpp"
 #include "app/SolveCommand.hpp"
 #include "platform/Log.hpp"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     tavo::addSolveCommand(app, exitCode);
     tavo::addEvalCommand(app, exitCode);
+    tavo::addServeCommand(app, exitCode);
 
     try {
         app.parse(argc, argv);

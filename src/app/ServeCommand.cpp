@@ -1,0 +1,112 @@
+#include "app/ServeCommand.hpp"
+
+#include "app/web/StaticFiles.hpp"
+#include "app/web/WebAppSession.hpp"
+#include "app/web/WebServer.hpp"
+#include "platform/Platform.hpp"
+
+#include <fmt/format.h>
+
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <system_error>
+#include <thread>
+
+namespace tavo {
+namespace {
+
+// SIGINT and SIGTERM are taken by one waiting thread rather than by a handler, so that the
+// stop runs as ordinary code. Blocked before any other thread starts, every thread inherits it.
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+std::string displayHost(const std::string& host) {
+    if (host == "0.0.0.0" || host == "::") {
+        return "127.0.0.1";
+    }
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+}  // namespace
+
+int runServe(const ServeOptions& options) {
+    auto webDirectory = StaticFiles::findWebDirectory();
+    if (!webDirectory) {
+        std::cerr << "tavo serve: the page's files (web/) were not found; set TAVO_WEB_DIR\n";
+        return 1;
+    }
+    PlatformConfiguration configuration;
+    if (options.dataDir) {
+        configuration.dataFolder = *options.dataDir;
+    }
+    configuration.remoteConfigUrl = options.remoteConfigUrl;
+    std::error_code error;
+    std::filesystem::create_directories(configuration.dataFolder, error);
+
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    WebAppSession session(configuration);
+    WebServer server(session, StaticFiles(*webDirectory), {options.host, options.port});
+    if (!server.bind()) {
+        std::cerr << fmt::format(
+            "tavo serve: cannot listen on {}:{}; the port is probably taken by another "
+            "program. Stop it or choose another port with --port.\n",
+            options.host, options.port);
+        session.shutdown();
+        return 1;
+    }
+
+    std::jthread signalWaiter([&server, signals](std::stop_token stop) {
+        const timespec pause{0, 200'000'000};
+        while (!stop.stop_requested()) {
+            if (sigtimedwait(&signals, nullptr, &pause) > 0) {
+                server.stop();
+                return;
+            }
+        }
+    });
+
+    std::cout << fmt::format("Tavo is running at http://{}:{}/ (Ctrl+C stops it)\n",
+                             displayHost(options.host), server.port())
+              << std::flush;
+    server.listen();
+    signalWaiter.request_stop();
+    signalWaiter.join();
+    session.shutdown();
+    std::cout << "tavo serve: stopped\n";
+    return 0;
+}
+
+void addServeCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<ServeOptions>();
+    auto dataDir = std::make_shared<std::string>();
+    auto remote = std::make_shared<std::string>();
+    CLI::App* command =
+        app.add_subcommand("serve", "Run the app in the browser: a phone-shaped web page");
+    command->add_option("--host", options->host, "Address to listen on")->capture_default_str();
+    command->add_option("--port", options->port, "Port to listen on (0 picks a free one)")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    command->add_option("--data-dir", *dataDir,
+                        "Folder of the settings, history and analytics files");
+    command->add_option("--remote-config-url", *remote,
+                        "http(s) address of the remote configuration document");
+    command->callback([options, dataDir, remote, &exitCode] {
+        if (!dataDir->empty()) {
+            options->dataDir = *dataDir;
+        }
+        if (!remote->empty()) {
+            options->remoteConfigUrl = *remote;
+        }
+        exitCode = runServe(*options);
+    });
+}
+
+}  // namespace tavo

@@ -1,0 +1,141 @@
+#include "app/web/WebAppSession.hpp"
+
+#include "app/web/WebUiEffects.hpp"
+#include "platform/MainQueue.hpp"
+#include "screens/AppDelegate.hpp"
+
+#include <future>
+
+namespace tavo {
+
+WebAppSession::WebAppSession(PlatformConfiguration configuration,
+                             std::chrono::milliseconds watchInterval) {
+    auto effects = std::make_unique<WebUiEffects>();
+    effects_ = effects.get();
+    Platform::shared().setUi(std::move(effects));
+    appOwner_ = std::make_unique<AppDelegate>();
+    app_ = appOwner_.get();
+
+    uiThread_ = std::jthread([](std::stop_token stop) { MainQueue::shared().run(stop); });
+    runOnUi([&] {
+        app_->didFinishLaunching(configuration);
+        snapshot();
+    });
+    // Hops to the main queue from other threads (remote configuration, the internet check)
+    // and notices running out change the state without a request; a light look at the state
+    // a few times a second lets the open page know.
+    watcher_ = std::jthread([this, watchInterval](std::stop_token stop) {
+        std::mutex sleepMutex;
+        std::condition_variable_any sleeper;
+        while (!stop.stop_requested()) {
+            std::unique_lock lock(sleepMutex);
+            if (sleeper.wait_for(lock, stop, watchInterval, [] { return false; })) {
+                break;
+            }
+            lock.unlock();
+            runOnUi([this] { snapshot(); });
+        }
+    });
+}
+
+WebAppSession::~WebAppSession() {
+    shutdown();
+}
+
+bool WebAppSession::runOnUi(const std::function<void()>& task) {
+    if (isStopped()) {
+        return false;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    auto finished = done->get_future();
+    MainQueue::shared().async([task, done] {
+        task();
+        done->set_value();
+    });
+    // The UI thread runs every queued task before it stops, so this wait always ends.
+    finished.wait();
+    return true;
+}
+
+nlohmann::json WebAppSession::snapshot() {
+    nlohmann::json ui = {{"app", app_->state()}, {"effects", effects_->state()}};
+    std::string text = ui.dump();
+    std::lock_guard lock(mutex_);
+    if (text != lastState_) {
+        lastState_ = std::move(text);
+        ++version_;
+        changed_.notify_all();
+    }
+    ui["version"] = version_;
+    return ui;
+}
+
+std::optional<nlohmann::json> WebAppSession::state() {
+    nlohmann::json ui;
+    if (!runOnUi([&] { ui = snapshot(); })) {
+        return std::nullopt;
+    }
+    return ui;
+}
+
+WebAppSession::ActionResult WebAppSession::act(const std::string& target, const std::string& action,
+                                               const nlohmann::json& args) {
+    ActionResult result{ActionOutcome::unknown, nullptr};
+    const bool ran = runOnUi([&] {
+        const bool known = target == "platform" ? effects_->handleAction(action, args)
+                                                : app_->dispatch(target, action, args);
+        // What the action queued for the main queue belongs to it, like on the phone,
+        // where it would run before the next touch.
+        MainQueue::shared().drain();
+        result.outcome = known ? ActionOutcome::done : ActionOutcome::unknown;
+        result.ui = snapshot();
+    });
+    if (!ran) {
+        result.outcome = ActionOutcome::stopped;
+    }
+    return result;
+}
+
+std::uint64_t WebAppSession::version() const {
+    std::lock_guard lock(mutex_);
+    return version_;
+}
+
+std::uint64_t WebAppSession::waitForChange(std::uint64_t seen,
+                                           std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, timeout, [&] { return version_ > seen || stopped_; });
+    return version_;
+}
+
+bool WebAppSession::isStopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
+void WebAppSession::shutdown() {
+    if (isStopped()) {
+        return;
+    }
+    watcher_.request_stop();
+    if (watcher_.joinable()) {
+        watcher_.join();
+    }
+    // The last queued work (a write to the history, say) runs before the UI thread ends.
+    runOnUi([] { MainQueue::shared().drain(); });
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    changed_.notify_all();
+    uiThread_.request_stop();
+    if (uiThread_.joinable()) {
+        uiThread_.join();
+    }
+    // A request that slipped in before the stop still gets its answer; the UI thread is gone,
+    // so this thread is the only one touching the screens now.
+    MainQueue::shared().drain();
+    appOwner_.reset();
+}
+
+}  // namespace tavo

@@ -1,0 +1,32 @@
+import katex from '/node_modules/katex/dist/katex.mjs';
+
+// Typeset formulas are kept by their text: the same steps are drawn again after every action.
+const cache = new Map();
+const cacheLimit = 2000;
+
+function typesetHtml(latex, displayMode) {
+  const key = (displayMode ? 'D' : 'I') + latex;
+  let html = cache.get(key);
+  if (html === undefined) {
+    const options = { throwOnError: false, trust: false, displayMode, output: 'htmlAndMathml', strict: 'ignore' };
+    html = katex.renderToString(latex, options);
+    // An unknown command shows as red source text; one without the line breaks of the step
+    // texts is the last resort, so that raw LaTeX never reaches the screen.
+    if (html.includes('katex-error')) {
+      html = katex.renderToString(latex.replace(/\\\\|\n/g, ' '), options);
+    }
+    if (html.includes('katex-error')) {
+      html = katex.renderToString('\\text{' + latex.replace(/[\\{}$&#^_%~]/g, ' ') + '}', options);
+    }
+    if (cache.size >= cacheLimit) cache.clear();
+    cache.set(key, html);
+  }
+  return html;
+}
+
+// Fills `element` with the typeset formula; KaTeX keeps MathML beside the drawing for
+// screen readers.
+export function typeset(element, latex, displayMode = false) {
+  element.innerHTML = typesetHtml(String(latex ?? ''), displayMode);
+  return element;
+}

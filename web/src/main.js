@@ -1,0 +1,99 @@
+import { fetchState, sendAction, watchVersions } from './api.js';
+import { renderApp } from './screens.js';
+import { renderOverlays, runEffects } from './overlays.js';
+
+// The page only draws the state it is given and reports taps; every decision is the app's.
+const phone = document.getElementById('phone');
+let state = null;
+let drawing = false;
+let wanted = 0;
+let pending = 0;
+
+// aria-busy stays true while a tap is on its way and its state is not drawn yet.
+function setBusy() {
+  phone.setAttribute('aria-busy', String(pending > 0 || drawing || !state));
+}
+
+const app = {
+  get state() { return state; },
+  // Draws the same state again after a change that is the page's own (the pager position).
+  redraw() { if (state) show({ ...state }); },
+  // Sends one tap and draws the state it leads to.
+  async act(target, action, args = {}) {
+    pending += 1;
+    setBusy();
+    try {
+      const next = await sendAction(target, action, args);
+      if (next) show(next);
+      else await refresh();
+      return next;
+    } catch (error) {
+      console.warn(error);
+      return null;
+    } finally {
+      pending -= 1;
+      setBusy();
+    }
+  },
+};
+
+function keepFocus() {
+  const active = document.activeElement;
+  const key = active && active.closest('[data-focus]')?.dataset.focus;
+  const scrolls = {};
+  for (const element of phone.querySelectorAll('[data-scroll]')) {
+    scrolls[element.dataset.scroll] = element.scrollTop;
+  }
+  return () => {
+    for (const element of phone.querySelectorAll('[data-scroll]')) {
+      if (element.dataset.scroll in scrolls) element.scrollTop = scrolls[element.dataset.scroll];
+    }
+    if (!key || phone.querySelector('[data-modal]')) return;
+    const again = phone.querySelector(`[data-focus="${CSS.escape(key)}"]`);
+    if (again && document.activeElement !== again) again.focus({ preventScroll: true });
+  };
+}
+
+function show(next) {
+  if (state && next.version < state.version) return;
+  state = next;
+  if (drawing) return;
+  drawing = true;
+  setBusy();
+  requestAnimationFrame(() => {
+    drawing = false;
+    setBusy();
+    const restore = keepFocus();
+    const fragment = document.createDocumentFragment();
+    fragment.append(...renderApp(state, app), ...renderOverlays(state, app));
+    phone.replaceChildren(fragment);
+    setBusy();
+    restore();
+    runEffects(state, app);
+    document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
+  });
+}
+
+async function refresh() {
+  try {
+    show(await fetchState());
+  } catch (error) {
+    console.warn(error);
+  }
+}
+
+async function start() {
+  const dark = matchMedia('(prefers-color-scheme: dark)');
+  await sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => {});
+  dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
+  await app.act('app', 'didBecomeActive');
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') app.act('app', 'didBecomeActive');
+  });
+  watchVersions((version) => {
+    wanted = Math.max(wanted, version);
+    if (!state || wanted > state.version) refresh();
+  });
+}
+
+start();

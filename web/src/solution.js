@@ -1,0 +1,73 @@
+import { h } from './dom.js';
+import { typeset } from './latex.js';
+import { chartSvg } from './chart.js';
+
+function stepRow(row) {
+  const formula = typeset(h('div', { class: 'step-formula' }), row.latex, true);
+  return h('li', { class: 'step' },
+    row.title && !row.titleHidden
+      ? h('h3', { class: `step-title${row.titleFont === 'Avenir-Heavy' ? ' bold' : ''}` }, row.title) : null,
+    formula);
+}
+
+function drawingRow(row) {
+  return h('li', { class: 'drawing' }, h('figure', {}, chartSvg(row.charts)));
+}
+
+function videoStrip(row, app) {
+  const covered = !row.coverHidden;
+  const tiles = (row.tiles || []).map((tile) => {
+    const id = typeof tile.videoId === 'string' && /^[A-Za-z0-9_-]{6,20}$/.test(tile.videoId) ? tile.videoId : null;
+    if (covered || !id || tile.playerHidden) {
+      return h('div', { class: 'video-tile placeholder', 'aria-hidden': 'true' }, '▶');
+    }
+    return h('iframe', {
+      class: 'video-tile',
+      src: `https://www.youtube-nocookie.com/embed/${id}`,
+      title: `Tutorial video ${id}`,
+      loading: 'lazy',
+      referrerpolicy: 'strict-origin-when-cross-origin',
+      sandbox: 'allow-scripts allow-same-origin allow-presentation',
+      allow: 'encrypted-media; picture-in-picture; fullscreen',
+    });
+  });
+  return h('li', { class: 'video-strip' },
+    h('div', { class: 'video-header' },
+      h('h3', {}, row.title || ''),
+      h('button', {
+        type: 'button', class: 'icon-button', 'aria-label': 'Video privacy',
+        onclick: () => app.act('solution', 'tappedVideoPrivacy'),
+      }, row.privacySymbol === 'lock.open.fill' ? '🔓' : '🔒'),
+      h('button', {
+        type: 'button', class: 'icon-button', 'aria-label': 'Video help',
+        onclick: () => app.act('solution', 'tappedVideoHelp'),
+      }, '?')),
+    h('div', { class: 'video-tiles' }, tiles,
+      covered ? h('button', {
+        type: 'button', class: 'video-cover', 'data-focus': 'video-cover',
+        onclick: () => app.act('solution', 'tappedVideoCover'),
+      }, row.coverButton || 'Unlock videos') : null));
+}
+
+export function renderSolutionPage(solution, app) {
+  const sections = (solution.sections || []).map((section) =>
+    h('ul', { class: `solution-section ${section.kind}` }, (section.rows || []).map((row) =>
+      row.kind === 'step' ? stepRow(row)
+        : row.kind === 'drawing' ? drawingRow(row)
+          : row.kind === 'videoStrip' ? videoStrip(row, app) : null)));
+  const actions = h('div', { class: 'solution-actions' },
+    solution.shareButtonHidden ? null : h('button', {
+      type: 'button', class: 'flat-button', 'data-focus': 'share', 'aria-label': 'Share the solution as an image',
+      onclick: () => app.act('solution', 'shareSolution'),
+    }, '⤴ Share'),
+    solution.manualButtonHidden ? null : h('button', {
+      type: 'button', class: 'flat-button', 'data-focus': 'solution-help', 'aria-label': 'Help',
+      onclick: () => app.act('solution', 'showManual'),
+    }, '? Help'));
+  const overlay = solution.busyOverlay
+    ? h('div', { class: 'busy', role: 'progressbar', 'aria-label': 'Working' }, h('div', { class: 'spinner' })) : null;
+  return h('div', { class: 'solution-page' },
+    actions,
+    h('div', { class: 'solution-scroll', id: 'solution-content', 'data-scroll': 'solution' }, sections),
+    overlay);
+}
