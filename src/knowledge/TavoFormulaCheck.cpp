@@ -4,6 +4,7 @@
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavo {
@@ -36,6 +37,11 @@ std::optional<double> leftValue(const ValuesMap& values, std::string_view leftSi
         }
         start = plus + 1;
     }
+}
+
+// Relative to the given value; a given 0 is compared with the computed value itself.
+double deviationFrom(double given, double computed) {
+    return given != 0 ? std::fabs((given - computed) / given) : computed;
 }
 
 bool conditionsHold(const Formula& formula, const ValuesMap& values) {
@@ -119,10 +125,15 @@ std::optional<Formula> TavoFormulaCheck::contradictingFormula(
         if (!evaluated) {
             continue;
         }
-        const double computed =
-            decimalPlaces ? roundHalfAwayFromZero(*evaluated, *decimalPlaces) : *evaluated;
-        // Relative to the given value; a given 0 is compared with the computed value itself.
-        const double deviation = *given != 0 ? std::fabs((*given - computed) / *given) : computed;
+        // Rounding to the places shown forgives a given value typed with those places; it must
+        // not make an exact match count as a contradiction (0.06 against 0.06 rounded to 0), so
+        // the smaller of the two deviations counts.
+        double deviation = deviationFrom(*given, *evaluated);
+        if (decimalPlaces) {
+            deviation =
+                std::min(deviation,
+                         deviationFrom(*given, roundHalfAwayFromZero(*evaluated, *decimalPlaces)));
+        }
         if (deviation > tolerance) {
             return candidate;
         }

@@ -29,7 +29,8 @@ class TavoFormulaCheck {
                                                          const ValuesMap& values);
 
     // The first applicable formula that computes `key` from the other values and deviates from
-    // `value` by more than `tolerance`, relative to `value` (absolute when `value` is 0).
+    // `value` by more than `tolerance`, relative to `value` (absolute when `value` is 0). With
+    // `decimalPlaces`, the computed value also counts as rounded to them, whichever is closer.
     static std::optional<Formula> contradictingFormula(std::string_view key, const Digit& value,
                                                        const ValuesMap& values,
                                                        std::optional<int> decimalPlaces,

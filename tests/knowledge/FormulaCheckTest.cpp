@@ -127,10 +127,17 @@ TEST_F(Contradiction, ComparesRelativeToTheGivenValueWithTheTolerance) {
         bool contradicted;
     };
     const std::array cases = {
-        Case{10, 10.9, std::nullopt, false},  Case{10, 11.5, std::nullopt, true},
-        Case{10, 8.5, std::nullopt, true},    Case{0, 0.05, std::nullopt, false},
-        Case{0, 0.2, std::nullopt, true},     Case{0, -5, std::nullopt, false},
-        Case{10, 11.004, std::nullopt, true}, Case{10, 11.004, 2, false},
+        Case{10, 10.9, std::nullopt, false},
+        Case{10, 11.5, std::nullopt, true},
+        Case{10, 8.5, std::nullopt, true},
+        Case{0, 0.05, std::nullopt, false},
+        Case{0, 0.2, std::nullopt, true},
+        Case{0, -5, std::nullopt, false},
+        Case{10, 11.004, std::nullopt, true},
+        Case{10, 11.004, 2, false},
+        Case{10, 11.5, 2, true},
+        Case{0.06, 0.06, 0, false},
+        Case{0.4, 0.6, 0, true},
         Case{10, NAN, std::nullopt, false},
     };
     TavoFormula catalogue;
