@@ -57,6 +57,10 @@ class AppStartTest : public testing::ScreenTest {
 TEST_F(AppStartTest, FirstStartShowsIntroductionAndPrivacyNoticeUntilDone) {
     start();
     EXPECT_TRUE(app_->isWindowKeyAndVisible());
+    auto drawn = app_->state();
+    EXPECT_EQ(drawn["drawer"]["left"]["title"], "  Arbitrary Triangle  ");
+    EXPECT_EQ(drawn["drawer"]["main"]["content"], "pages");
+    EXPECT_EQ(drawn["drawer"]["main"]["pages"]["selectedIndex"], 0);
     EXPECT_TRUE(settings().dateValue("firstAppStartAt"));
     auto firstStart = settings().dateValue("firstAppStartAt");
     ASSERT_EQ(history().calculations().size(), 1u) << "the sample entry";

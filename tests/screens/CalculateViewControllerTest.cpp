@@ -112,6 +112,10 @@ TEST_F(CalculateScreenTest, FailedCalculationMarksRowsAndKeepsHistoryAndSolution
     for (const auto& row : input().rows()) {
         EXPECT_EQ(input().textField(row.key).errorHighlight, systemGray4()) << row.key;
     }
+    ui().darkMode = true;
+    input().searchBarTextDidChange("");
+    EXPECT_EQ(input().textField("a").errorHighlight, systemGray())
+        << "the neutral grey in dark mode";
 }
 
 TEST_F(CalculateScreenTest, NothingChangesWhileACalculationRuns) {
