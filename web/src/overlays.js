@@ -154,7 +154,11 @@ export function runEffects(state, app) {
       announced.add(key);
     }
   }
-  const modal = document.querySelector('[data-modal]');
+  // Only the topmost dialog can be used; what lies under it is inert.
+  const layers = [...document.querySelectorAll('#phone > .shell, #phone > .backdrop')];
+  layers.forEach((layer, index) => { layer.inert = index < layers.length - 1; });
+  const modals = document.querySelectorAll('[data-modal]');
+  const modal = modals[modals.length - 1];
   if (modal && !modal.contains(document.activeElement)) {
     (modal.querySelector('[data-autofocus]') || modal.querySelector('button, input'))?.focus();
   }

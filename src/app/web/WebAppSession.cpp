@@ -12,13 +12,17 @@ WebAppSession::WebAppSession(PlatformConfiguration configuration,
                              std::chrono::milliseconds watchInterval) {
     auto effects = std::make_unique<WebUiEffects>();
     effects_ = effects.get();
-    Platform::shared().setUi(std::move(effects));
+    Platform& platform = Platform::shared();
+    platform.setUi(std::move(effects));
+    // The shared services the screens are made with bind to the settings store in place when
+    // they are first used, so the store on disk must be in place before the app delegate.
+    platform.configure(configuration);
     appOwner_ = std::make_unique<AppDelegate>();
     app_ = appOwner_.get();
 
     uiThread_ = std::jthread([](std::stop_token stop) { MainQueue::shared().run(stop); });
     runOnUi([&] {
-        app_->didFinishLaunching(configuration);
+        app_->didFinishLaunching();
         snapshot();
     });
     // Hops to the main queue from other threads (remote configuration, the internet check)
