@@ -1,0 +1,270 @@
+// The app in the browser, as a user meets it: first start, a solved triangle with its steps
+// and drawing, refused input, exact fractions, units, search, the menu, the history across a
+// server restart, and the rating prompt.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import {
+  repo, makeDataDir, removeDataDir, startServer, launchBrowser, settled,
+} from './harness.mjs';
+
+let dataDir;
+let server;
+let browser;
+let page;
+
+async function open() {
+  page = await browser.context.newPage();
+  page.setDefaultTimeout(10000);
+  page.on('pageerror', (error) => assert.fail(`page error: ${error.message}`));
+  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+  await settled(page);
+}
+
+async function tap(locator) {
+  try {
+    await locator.click();
+  } catch (error) {
+    await page.screenshot({ path: join(repo, 'build', 'e2e-failure.png') }).catch(() => {});
+    throw error;
+  }
+  await settled(page);
+}
+
+async function type(key, text) {
+  await tap(page.locator(`input[data-key="${key}"]`));
+  for (const character of [...text]) {
+    await tap(page.getByRole('button', { name: character, exact: true }));
+  }
+}
+
+async function clearAll() {
+  await tap(page.getByRole('button', { name: 'Clear all inputs' }));
+}
+
+async function acceptAlerts() {
+  for (let i = 0; i < 5; i++) {
+    const dialog = page.getByRole('alertdialog');
+    if (await dialog.count() === 0) return;
+    await tap(dialog.getByRole('button').last());
+  }
+}
+
+// What is drawn, without the MathML that KaTeX keeps for screen readers.
+async function stepTexts() {
+  return page.locator('#page-1 .step').evaluateAll((steps) => steps.map((step) =>
+    [...step.querySelectorAll('.step-title, .katex-html')].map((part) => part.textContent).join(' ')));
+}
+
+async function unitOf(key) {
+  return page.locator(`.input-row:has(input[data-key="${key}"]) .unit .katex-html`).textContent();
+}
+
+before(async () => {
+  dataDir = makeDataDir();
+  server = await startServer(dataDir);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+  removeDataDir(dataDir);
+});
+
+test('first start shows the privacy notice over the introduction', async () => {
+  await open();
+  const privacy = page.getByRole('alertdialog');
+  await privacy.waitFor();
+  assert.ok(await privacy.evaluate((element) => element.contains(document.activeElement)),
+    'the notice takes the focus');
+  await acceptAlerts();
+  assert.equal(await page.getByRole('alertdialog').count(), 0);
+  const intro = page.getByRole('dialog', { name: 'Introduction' });
+  await intro.waitFor();
+  const texts = new Set();
+  for (let i = 0; i < 10 && await intro.count() > 0; i++) {
+    texts.add(await intro.locator('.intro-text').textContent());
+    await tap(intro.getByRole('button').last());
+  }
+  assert.equal(await intro.count(), 0);
+  assert.ok(texts.size >= 3, `${texts.size} introduction pages`);
+});
+
+test('solves a=5, b=8, c=7 typed on the keypad', async () => {
+  await clearAll();
+  assert.equal(await page.locator('input[data-key="a"]').getAttribute('inputmode'), 'none');
+  await type('a', '5');
+  await type('b', '8');
+  await type('c', '7');
+  assert.equal(await page.locator('input[data-key="a"]').inputValue(), '5');
+  await tap(page.getByRole('button', { name: 'Calculate' }));
+  await acceptAlerts();
+  await page.locator('#page-1:not([hidden]) .step').first().waitFor();
+  assert.equal(await page.getByRole('tab', { selected: true }).getAttribute('id'), 'tab-1');
+
+  const steps = await stepTexts();
+  assert.ok(steps.length > 10, `only ${steps.length} steps`);
+  assert.equal(await page.locator('#page-1 .katex-error').count(), 0);
+  assert.equal(await page.locator('#page-1 .step math').count(), steps.length, 'MathML kept for screen readers');
+  const text = steps.join('\n');
+  assert.match(text, /a=5/);
+  assert.ok(steps.every((step) => step.trim().length > 0), 'every step shows something');
+  assert.match(text, /60/, 'gamma... one angle of this triangle is 60°');
+  assert.doesNotMatch(text, /\\(frac|text|alpha|cdot)/, 'no raw LaTeX');
+
+  const sides = await page.locator('#page-1 svg.chart g.side').evaluateAll((groups) =>
+    groups.map((group) => [group.dataset.name, group.querySelector('text').textContent]));
+  assert.deepEqual(sides.map(([name]) => name).sort(), ['a', 'b', 'c']);
+  assert.ok(sides.some(([, label]) => /^a = 5/.test(label)), JSON.stringify(sides));
+  await page.screenshot({ path: join(repo, 'docs', 'screenshot.png') });
+});
+
+test('an impossible triangle marks its rows and says why', async () => {
+  await tap(page.getByRole('tab', { name: /Input/ }));
+  await clearAll();
+  await type('a', '1');
+  await type('b', '2');
+  await type('c', '10');
+  await tap(page.getByRole('button', { name: 'Calculate' }));
+  const marked = await page.locator('.input-row.marked input').evaluateAll((fields) =>
+    fields.map((field) => field.dataset.key));
+  assert.ok(marked.length >= 1, 'rows are marked');
+  const error = page.locator('.error-line').first();
+  assert.ok((await error.textContent()).length > 5);
+  assert.equal(await page.locator('input[aria-invalid="true"]').count(), marked.length);
+});
+
+test('with the slider at ∞ results stay exact fractions', async () => {
+  await clearAll();
+  const slider = page.locator('#decimal-slider');
+  const max = await slider.getAttribute('max');
+  await slider.fill(max);
+  await settled(page);
+  assert.equal(await page.locator('.slider-label').textContent(), '∞');
+  await type('a', '3');
+  await type('b', '4');
+  await type('c', '5');
+  await tap(page.getByRole('button', { name: 'Calculate' }));
+  await acceptAlerts();
+  await page.locator('#page-1:not([hidden]) .step').first().waitFor();
+  assert.ok(await page.locator('#page-1 .step .mfrac').count() > 0, 'fractions are typeset');
+  await tap(page.getByRole('tab', { name: /Input/ }));
+  await slider.fill('2');
+  await settled(page);
+});
+
+test('a new length unit relabels the rows', async () => {
+  const before = await unitOf('a');
+  await tap(page.getByRole('button', { name: /Length unit/ }));
+  const other = page.locator('.popup-row:not(.highlighted)').nth(2);
+  await other.waitFor();
+  const name = (await other.textContent()).trim();
+  await tap(other);
+  assert.equal(await page.getByRole('listbox').count(), 0);
+  const after = await unitOf('a');
+  assert.notEqual(after, before, `picked ${name}`);
+  assert.equal(await unitOf('b'), after);
+  assert.equal(await unitOf('A'), `${after}2`);
+});
+
+test('search narrows the rows', async () => {
+  const all = await page.locator('.input-row').count();
+  await page.getByRole('searchbox').fill('height');
+  await page.waitForFunction((count) => document.querySelectorAll('.input-row').length < count, all);
+  await settled(page);
+  const left = await page.locator('.input-row .row-title').allTextContents();
+  assert.ok(left.length > 0 && left.length < all, left.join(','));
+  await page.getByRole('searchbox').fill('');
+  await page.waitForFunction((count) => document.querySelectorAll('.input-row').length === count, all);
+});
+
+test('the menu opens the history, which survives a restart and reopens an entry', async () => {
+  await tap(page.getByRole('button', { name: 'Open menu' }));
+  const menu = page.getByRole('navigation', { name: 'Menu' });
+  assert.equal(await menu.getAttribute('aria-hidden'), 'false');
+  const rows = await menu.getByRole('button').allTextContents();
+  assert.ok(rows.length >= 3, rows.join(','));
+  await tap(menu.getByRole('button', { name: /History/i }).first());
+  const entries = page.locator('.history-row');
+  const count = await entries.count();
+  assert.ok(count >= 2, `history: ${await entries.allTextContents()}`);
+  const first = await entries.first().textContent();
+
+  await page.close();
+  await server.stop();
+  server = await startServer(dataDir);
+  await open();
+  await acceptAlerts();
+  await tap(page.getByRole('button', { name: 'Open menu' }));
+  await tap(page.getByRole('navigation', { name: 'Menu' }).getByRole('button', { name: /History/i }).first());
+  assert.equal(await page.locator('.history-row').count(), count);
+  assert.equal(await page.locator('.history-row').first().textContent(), first);
+
+  await tap(page.locator('.history-open').first());
+  await acceptAlerts();
+  assert.equal(await page.locator('.history').count(), 0);
+  const typed = await page.locator('input[data-key]').evaluateAll((fields) =>
+    fields.filter((field) => field.value !== '').map((field) => field.dataset.key));
+  assert.ok(typed.length >= 3, typed.join(','));
+});
+
+test('history rows can be reordered and deleted', async () => {
+  // Reopening the entry was the input page's fifth appearance: the rating prompt is up.
+  const prompt = page.getByRole('dialog', { name: /rate/i });
+  if (await prompt.count() > 0) await tap(prompt.getByRole('button', { name: 'Cancel' }));
+  await tap(page.getByRole('button', { name: 'Open menu' }));
+  await tap(page.getByRole('navigation', { name: 'Menu' }).getByRole('button', { name: /History/i }).first());
+  const texts = () => page.locator('.history-open').allTextContents();
+  const start = await texts();
+  assert.ok(start.length >= 2);
+  await tap(page.getByRole('button', { name: /Edit/ }));
+  await tap(page.getByRole('button', { name: 'Move entry 1 down' }));
+  const moved = await texts();
+  assert.deepEqual(moved.slice(0, 2), [start[1], start[0]]);
+  await tap(page.getByRole('button', { name: 'Delete entry 1' }));
+  await acceptAlerts();
+  const left = await texts();
+  assert.equal(left.length, start.length - 1);
+  assert.equal(left[0], start[0]);
+});
+
+test('the rating prompt comes at the fifth appearance of the input page', async () => {
+  await page.close();
+  await server.stop();
+  removeDataDir(dataDir);
+  dataDir = makeDataDir();
+  server = await startServer(dataDir);
+  await open();
+  await acceptAlerts();
+  const intro = page.getByRole('dialog', { name: 'Introduction' });
+  for (let i = 0; i < 10 && await intro.count() > 0; i++) {
+    await tap(intro.getByRole('button').last());
+  }
+  await type('a', '5');
+  await type('b', '8');
+  await type('c', '7');
+  await tap(page.getByRole('button', { name: 'Calculate' }));
+  await acceptAlerts();
+  const prompt = page.getByRole('dialog', { name: /rate/i });
+  const shownAt = [];
+  // The start was the first appearance.
+  for (let appearance = 2; appearance <= 6; appearance++) {
+    if (await prompt.count() > 0) {
+      shownAt.push(appearance - 1);
+      break;
+    }
+    await tap(page.getByRole('tab', { name: /Result/ }));
+    await tap(page.getByRole('tab', { name: /Input/ }));
+  }
+  if (shownAt.length === 0 && await prompt.count() > 0) shownAt.push(6);
+  assert.deepEqual(shownAt, [5]);
+  assert.ok(await prompt.evaluate((element) => element.contains(document.activeElement)));
+  const send = prompt.getByRole('button', { name: 'Send' });
+  assert.ok(await send.isDisabled(), 'nothing to send before a star is chosen');
+  await tap(prompt.getByRole('radio', { name: '2 stars' }));
+  assert.equal(await prompt.locator('.star.on').count(), 2);
+  await tap(send);
+  assert.equal(await prompt.count(), 0);
+  await acceptAlerts();
+});
