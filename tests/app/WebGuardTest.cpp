@@ -138,7 +138,7 @@ TEST_F(StaticFilesTest, ServesOnlyPlainPathsInsideTheFolder) {
 
 TEST(StaticFiles, ContentTypesByExtension) {
     EXPECT_EQ(StaticFiles::contentType("a/index.html"), "text/html; charset=utf-8");
-    EXPECT_EQ(StaticFiles::contentType("app.js"), "text/javascript; charset=utf-8");
+    EXPECT_EQ(StaticFiles::contentType("app.js"), "application/javascript; charset=utf-8");
     EXPECT_EQ(StaticFiles::contentType("KaTeX_Main-Regular.woff2"), "font/woff2");
     EXPECT_EQ(StaticFiles::contentType("notes.txt"), "application/octet-stream");
 }

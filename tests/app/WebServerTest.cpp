@@ -92,7 +92,7 @@ TEST_F(WebServerTest, StateHasTheAppAndItsEffects) {
     auto result = client().Get("/api/ui");
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200);
-    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json; charset=utf-8");
     const auto state = nlohmann::json::parse(result->body);
     EXPECT_EQ(state["app"]["window"]["keyAndVisible"], true);
     EXPECT_TRUE(state["app"]["drawer"].is_object());

@@ -70,6 +70,7 @@ function show(next) {
     setBusy();
     restore();
     runEffects(state, app);
+    if (performance.getEntriesByName('tavo-first-draw').length === 0) performance.mark('tavo-first-draw');
     document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
   });
 }

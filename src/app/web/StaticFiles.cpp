@@ -18,10 +18,12 @@ constexpr std::array<std::string_view, 2> servedPackageFolders = {
     "node_modules/html-to-image/dist/",
 };
 
+// Scripts go out as application/javascript with a charset, a type the HTTP library does not
+// compress: compressing KaTeX's 600 KB on every load costs seconds and saves nothing on loopback.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> contentTypes = {{
     {".html", "text/html; charset=utf-8"},
-    {".js", "text/javascript; charset=utf-8"},
-    {".mjs", "text/javascript; charset=utf-8"},
+    {".js", "application/javascript; charset=utf-8"},
+    {".mjs", "application/javascript; charset=utf-8"},
     {".css", "text/css; charset=utf-8"},
     {".json", "application/json"},
     {".svg", "image/svg+xml"},

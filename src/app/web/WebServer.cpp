@@ -18,15 +18,18 @@ constexpr auto streamWait = std::chrono::milliseconds(1000);
 constexpr int keepAliveEvery = 15;  // stream waits between comment lines
 
 // One shape for every error of the API: {"error": {"code", "message"}}.
+// With a charset the HTTP library leaves the state uncompressed, which on loopback is faster.
+constexpr const char* jsonType = "application/json; charset=utf-8";
+
 void sendError(httplib::Response& response, int status, std::string_view code,
                std::string_view message) {
     response.status = status;
     const nlohmann::json body = {{"error", {{"code", code}, {"message", message}}}};
-    response.set_content(body.dump(), "application/json");
+    response.set_content(body.dump(), jsonType);
 }
 
 void sendJson(httplib::Response& response, const nlohmann::json& body) {
-    response.set_content(body.dump(), "application/json");
+    response.set_content(body.dump(), jsonType);
 }
 
 std::optional<std::string_view> header(const httplib::Request& request, const char* name) {
