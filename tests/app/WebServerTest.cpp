@@ -224,6 +224,15 @@ TEST_F(WebServerTest, ServesPageFilesOnly) {
     EXPECT_EQ(page->get_header_value("X-Content-Type-Options"), "nosniff");
 }
 
+TEST_F(WebServerTest, ATakenPortIsReportedNotStolen) {
+    WebServer second(*session_, StaticFiles(base_ / "web"),
+                     WebServerOptions{"127.0.0.1", server_->port(), 1024});
+    EXPECT_FALSE(second.bind());
+    auto result = client().Get("/api/ui");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+}
+
 TEST_F(WebServerTest, EventStreamAnnouncesTheVersion) {
     const auto version = nlohmann::json::parse(client().Get("/api/ui")->body)["version"];
     std::string received;

@@ -4,6 +4,7 @@
 #include "platform/Log.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -54,6 +55,12 @@ WebServer::WebServer(WebAppSession& session, StaticFiles files, WebServerOptions
       options_(std::move(options)),
       server_(std::make_unique<httplib::Server>()) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
+    // The library's default also sets SO_REUSEPORT, which lets a second server share a taken
+    // port without a word; SO_REUSEADDR alone still allows a quick restart.
+    server_->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     server_->set_payload_max_length(options_.maxBodyBytes);
     server_->set_keep_alive_timeout(2);
     addRoutes();
