@@ -102,6 +102,7 @@ async function renderShareImage(request, app) {
   try {
     if (target && window.htmlToImage) {
       const dark = matchMedia('(prefers-color-scheme: dark)').matches;
+      target.classList.add('for-image');
       const blob = await window.htmlToImage.toBlob(target, {
         pixelRatio: 2, backgroundColor: dark ? '#1c1c1e' : '#ffffff',
         height: target.scrollHeight, style: { height: 'auto', overflow: 'visible' },
@@ -114,6 +115,7 @@ async function renderShareImage(request, app) {
   } catch (error) {
     console.warn('share image', error);
   }
+  target?.classList.remove('for-image');
   await app.act('solution', 'shareImageRendered', image ? { image } : {});
 }
 

@@ -107,7 +107,7 @@ std::string_view contentSecurityPolicy() {
     return "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
            "img-src 'self' data: blob: https://i.ytimg.com; font-src 'self' data:; "
            "connect-src 'self'; frame-src https://www.youtube-nocookie.com; "
-           "manifest-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+           "manifest-src 'self'; base-uri 'self'; form-action 'none'; frame-ancestors 'none'";
 }
 
 }  // namespace tavo

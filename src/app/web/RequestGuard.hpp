@@ -35,7 +35,8 @@ class RequestGuard {
 
 // The Content-Security-Policy of every answer: our own scripts only, styles inline for the
 // typeset formulas, images from ourselves and data/blob URLs (the PNG of a solution), and the
-// privacy-enhanced video embeds as the only frames.
+// privacy-enhanced video embeds as the only frames. The base URI may be our own, which the
+// image renderer needs to find the fonts a style sheet names.
 std::string_view contentSecurityPolicy();
 
 }  // namespace tavo
