@@ -164,7 +164,8 @@ TEST_F(WebServerTest, AlertButtonsAnsweredFromThePage) {
         {{"target", "platform"}, {"action", "tapAlert"}, {"args", {{"id", id}, {"index", 0}}}});
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200) << result->body;
-    for (const auto& alert : nlohmann::json::parse(result->body)["effects"]["alerts"]) {
+    const auto after = nlohmann::json::parse(result->body);
+    for (const auto& alert : after["effects"]["alerts"]) {
         EXPECT_NE(alert["id"], id);
     }
     result = postAction(
