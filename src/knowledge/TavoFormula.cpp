@@ -74,19 +74,29 @@ std::vector<Formula> TavoFormula::candidateFormulas(std::string_view subcategory
                                                     std::string_view topic,
                                                     std::string_view searched,
                                                     const std::vector<std::string>& available) {
+    std::vector<Formula> candidates;
+    for (const Formula* formula : candidateFormulaRefs(subcategory, topic, searched, available)) {
+        candidates.push_back(*formula);
+    }
+    return candidates;
+}
+
+std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
+    std::string_view subcategory, std::string_view topic, std::string_view searched,
+    const std::vector<std::string>& available) {
     if (formulas.empty() || !currentTopic || *currentTopic != topic) {
         loadFormulas(topic);
     }
-    std::vector<Formula> candidates;
+    std::vector<const Formula*> candidates;
     for (const Formula& formula : formulas) {
-        const bool matches = formula.subcategory == subcategory && formula.topic == topic &&
-                             formula.searched == searched;
+        const bool matches = formula.searched == searched && formula.subcategory == subcategory &&
+                             formula.topic == topic;
         if (matches && std::all_of(formula.given.begin(), formula.given.end(),
                                    [&available](const std::string& key) {
                                        return std::find(available.begin(), available.end(), key) !=
                                               available.end();
                                    })) {
-            candidates.push_back(formula);
+            candidates.push_back(&formula);
         }
     }
     return candidates;

@@ -31,6 +31,13 @@ class TavoFormula {
     std::vector<Formula> candidateFormulas(std::string_view subcategory, std::string_view topic,
                                            std::string_view searched,
                                            const std::vector<std::string>& available);
+
+    // The same candidates without copying them: pointers into `formulas`, valid until the next
+    // load. The solver and the consistency check ask for candidates many times per calculation.
+    std::vector<const Formula*> candidateFormulaRefs(std::string_view subcategory,
+                                                     std::string_view topic,
+                                                     std::string_view searched,
+                                                     const std::vector<std::string>& available);
 };
 
 }  // namespace tavo

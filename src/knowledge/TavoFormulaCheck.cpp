@@ -83,6 +83,16 @@ RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& co
     return rules;
 }
 
+const Formula* TavoFormulaCheck::firstApplicableFormula(
+    const std::vector<const Formula*>& candidates, const ValuesMap& values) {
+    for (const Formula* candidate : candidates) {
+        if (conditionsHold(*candidate, values)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<Formula> TavoFormulaCheck::firstApplicableFormula(
     const std::vector<Formula>& candidates, const ValuesMap& values) {
     for (const Formula& candidate : candidates) {
@@ -115,8 +125,9 @@ std::optional<Formula> TavoFormulaCheck::contradictingFormula(
     }
     const std::map<std::string, double> numbers = plainValues(values);
     const TavoFormulaCalculation evaluator;
-    for (const Formula& candidate :
-         catalogue.candidateFormulas(subcategory, topic, key, available)) {
+    for (const Formula* reference :
+         catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
+        const Formula& candidate = *reference;
         if (!conditionsHold(candidate, values)) {
             continue;
         }

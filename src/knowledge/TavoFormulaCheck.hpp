@@ -25,6 +25,8 @@ class TavoFormulaCheck {
     static RuleSet rulesFromConditions(const std::vector<std::string>& conditions);
 
     // The first candidate whose conditions all hold (or whose left sides have no value yet).
+    static const Formula* firstApplicableFormula(const std::vector<const Formula*>& candidates,
+                                                 const ValuesMap& values);
     static std::optional<Formula> firstApplicableFormula(const std::vector<Formula>& candidates,
                                                          const ValuesMap& values);
 

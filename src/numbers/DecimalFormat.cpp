@@ -15,7 +15,9 @@ namespace {
 constexpr size_t kFixedBufferSize = 1100;
 
 std::string toCharsFixed(double x) {
-    std::array<char, kFixedBufferSize> buffer{};
+    // Left uninitialised: to_chars writes what is read, and clearing 1 KiB per number shows in
+    // the evaluator's time.
+    std::array<char, kFixedBufferSize> buffer;
     auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
                                       std::chars_format::fixed);
     if (error != std::errc{}) {

@@ -125,11 +125,11 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
             return false;
         }
-        std::optional<Formula> formula;
+        const Formula* formula = nullptr;
         std::string key;
         for (const std::string& candidate : searched) {
             formula = TavoFormulaCheck::firstApplicableFormula(
-                TavoFormula::shared().candidateFormulas(kSubcategory, kTopic, candidate, given),
+                TavoFormula::shared().candidateFormulaRefs(kSubcategory, kTopic, candidate, given),
                 values);
             if (formula) {
                 key = candidate;
