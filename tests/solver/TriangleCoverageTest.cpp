@@ -178,7 +178,8 @@ TEST(TriangleCoverage, EveryAnswerFitsTheTypedValues) {
     }
     std::cout << "solved " << solvedCount << " of " << determinableCount
               << " determinable combinations; not solved:" << missing << "\n";
-    EXPECT_GT(solvedCount, 0);
+    // The formula file reaches every combination that fixes one or two triangles.
+    EXPECT_EQ(solvedCount, determinableCount) << "not solved:" << missing;
 }
 
 }  // namespace
