@@ -1,6 +1,7 @@
 #include "solver/TavoArbitraryTriangle.hpp"
 
 #include "core/TavoStringOutput.hpp"
+#include "knowledge/TriangleTestSupport.hpp"
 #include "numbers/TavoMathOperation.hpp"
 
 #include <fmt/format.h>
@@ -23,27 +24,9 @@ constexpr std::array<const char*, 11> kKeys{"alpha", "beta", "gamma", "a", "b", 
                                             "h_a",   "h_b",  "h_c",   "U", "A"};
 using Values = std::map<std::string, double>;
 
-double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
-}
-
 // All eleven values of the triangle with sides a, b, c.
 Values truth(double a, double b, double c) {
-    const double s = (a + b + c) / 2;
-    const double area = std::sqrt(s * (s - a) * (s - b) * (s - c));
-    return {
-        {"alpha", degrees(std::acos((b * b + c * c - a * a) / (2 * b * c)))},
-        {"beta", degrees(std::acos((a * a + c * c - b * b) / (2 * a * c)))},
-        {"gamma", degrees(std::acos((a * a + b * b - c * c) / (2 * a * b)))},
-        {"a", a},
-        {"b", b},
-        {"c", c},
-        {"h_a", 2 * area / a},
-        {"h_b", 2 * area / b},
-        {"h_c", 2 * area / c},
-        {"U", a + b + c},
-        {"A", area},
-    };
+    return testing::triangleFromSides(a, b, c).value_or(Values{});
 }
 
 bool relativelyNear(double actual, double expected, double tolerance) {
@@ -153,7 +136,13 @@ TEST(TriangleCoverage, EveryAnswerFitsTheTypedValues) {
                     }
                     // Found values must describe one triangle that has the typed values: for the
                     // ambiguous side-side-angle cases either of the two.
-                    const Values own = truth(found["a"], found["b"], found["c"]);
+                    const auto formed =
+                        testing::triangleFromSides(found["a"], found["b"], found["c"]);
+                    if (!formed) {
+                        ADD_FAILURE() << name << ": the found sides form no triangle";
+                        continue;
+                    }
+                    const Values& own = *formed;
                     bool correct = true;
                     for (const char* key : kKeys) {
                         correct = correct && relativelyNear(found[key], own.at(key), 1e-6);
