@@ -10,14 +10,6 @@
 namespace tavo {
 namespace {
 
-std::optional<double> numberOf(const ValuesMap& values, std::string_view key) {
-    const auto found = values.find(std::string(key));
-    if (found == values.end() || !found->second) {
-        return std::nullopt;
-    }
-    return found->second->value();
-}
-
 // The value of a left side: one key, or the sum of keys joined by "+"; absent when any part
 // has no value.
 std::optional<double> leftValue(const ValuesMap& values, std::string_view leftSide) {
@@ -27,7 +19,7 @@ std::optional<double> leftValue(const ValuesMap& values, std::string_view leftSi
         const std::size_t plus = leftSide.find('+', start);
         const std::string_view part = leftSide.substr(
             start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
-        const std::optional<double> number = numberOf(values, part);
+        const std::optional<double> number = valueOf(values, part);
         if (!number) {
             return std::nullopt;
         }

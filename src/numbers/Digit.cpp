@@ -55,8 +55,8 @@ std::string Digit::latexText(std::string_view unit, std::optional<bool> bracketM
         if (!keepSign && ((numerator < 0 && n > 0) || (numerator > 0 && n < 0))) {
             r += "-";
         }
-        std::string zt = formatDecimal(keepSign ? numerator : std::fabs(numerator),
-                                       maximumFractionDigits);
+        std::string zt =
+            formatDecimal(keepSign ? numerator : std::fabs(numerator), maximumFractionDigits);
         mergeConstants(zt, zConstants);
         // The denominator shows at most six significant digits.
         const double shownDenominator =
@@ -84,6 +84,14 @@ std::string Digit::latexText(std::string_view unit, std::optional<bool> bracketM
         r += unit;
     }
     return r;
+}
+
+std::optional<double> valueOf(const ValuesMap& values, std::string_view key) {
+    const auto found = values.find(std::string(key));
+    if (found == values.end() || !found->second) {
+        return std::nullopt;
+    }
+    return found->second->value();
 }
 
 std::optional<std::string> Digit::variableLatex() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -13,7 +14,7 @@ namespace tavo {
 // letter variable with a power. Keeping the parts apart lets a typed fraction stay a fraction
 // and π stay π in the solution steps, while `value` still gives the plain number.
 class Digit {
-public:
+  public:
     std::optional<double> z;  // absent: no value (an empty input field)
     double n = 1.0;
     NaturalConstants zConstants;
@@ -45,5 +46,8 @@ using DigitRef = std::shared_ptr<Digit>;
 
 // The solver's working set of known values: symbol key -> digit.
 using ValuesMap = std::map<std::string, DigitRef>;
+
+// The plain number of `key` in the values; absent when the key is missing or has no value.
+std::optional<double> valueOf(const ValuesMap& values, std::string_view key);
 
 }  // namespace tavo

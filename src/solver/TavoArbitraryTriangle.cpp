@@ -54,11 +54,6 @@ std::string joinLatex(const std::vector<std::string>& keys) {
     return text;
 }
 
-std::optional<double> valueOf(const ValuesMap& values, const std::string& key) {
-    auto found = values.find(key);
-    return found != values.end() && found->second ? found->second->value() : std::nullopt;
-}
-
 struct SideSumRule {
     const char* first;
     const char* second;

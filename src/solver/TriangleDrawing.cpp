@@ -14,14 +14,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-std::optional<double> valueOf(const ValuesMap& values, const char* key) {
-    auto found = values.find(key);
-    if (found == values.end() || !found->second) {
-        return std::nullopt;
-    }
-    return found->second->value();
-}
-
 }  // namespace
 
 double cosineOfDegrees(double degrees) {
