@@ -1,8 +1,7 @@
 #include "platform/ResourceBundle.hpp"
 
-#include <unistd.h>
+#include "platform/ExecutablePath.hpp"
 
-#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,15 +11,6 @@ namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path> executableDirectory() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) {
-        return std::nullopt;
-    }
-    return fs::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path();
-}
 
 bool isDirectory(const fs::path& path) {
     std::error_code error;

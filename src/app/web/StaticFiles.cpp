@@ -1,6 +1,6 @@
 #include "app/web/StaticFiles.hpp"
 
-#include <unistd.h>
+#include "platform/ExecutablePath.hpp"
 
 #include <array>
 #include <cstdlib>
@@ -34,15 +34,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> contentT
     {".ttf", "font/ttf"},
     {".ico", "image/x-icon"},
 }};
-
-std::optional<fs::path> executableDirectory() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) {
-        return std::nullopt;
-    }
-    return fs::path(std::string(buffer.data(), static_cast<std::size_t>(length))).parent_path();
-}
 
 bool isDirectory(const fs::path& path) {
     std::error_code error;
