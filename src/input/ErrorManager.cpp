@@ -1,10 +1,7 @@
 #include "input/ErrorManager.hpp"
 
 #include "core/LocalizedString.hpp"
-#include "engagement/AnalyticsManager.hpp"
 #include "numbers/TextReplace.hpp"
-#include "platform/Log.hpp"
-#include "platform/Platform.hpp"
 
 namespace tavo {
 
@@ -36,23 +33,6 @@ Color ErrorManager::highlightColor(std::string_view errorKey) {
     return Color::named(errorKey == notEnoughInputValues ? SystemColor::orange : SystemColor::red);
 }
 
-void ErrorManager::showError(std::string_view errorKey,
-                             const std::vector<InputTextField*>& fields) {
-    analytics::gotError(errorKey);
-    if (errorKey == notEnoughInputValues) {
-        logLine("INPUT: NOT ENOUGH INPUT VALUES");
-    } else {
-        logLine("INPUT ERROR: {}", errorKey);
-    }
-    Color color = highlightColor(errorKey);
-    for (InputTextField* field : fields) {
-        if (field != nullptr) {
-            field->markError(color);
-        }
-    }
-    showMessage(errorKey);
-}
-
 std::string ErrorManager::message(std::string_view errorKey) {
     auto pieces = errorKeyPieces(errorKey);
     if (pieces.empty()) {
@@ -66,15 +46,6 @@ std::string ErrorManager::message(std::string_view errorKey) {
         replaceAll(text, "%1", pieces[2]);
     }
     return text;
-}
-
-void ErrorManager::showMessage(std::string_view errorKey) {
-    if (errorKeyPieces(errorKey).empty()) {
-        return;
-    }
-    TransientNotice notice;
-    notice.text = message(errorKey);
-    Platform::shared().ui().showTransientNotice(std::move(notice));
 }
 
 }  // namespace tavo
