@@ -84,21 +84,19 @@ int runServe(const ServeOptions& options) {
     return 0;
 }
 
-void addServeCommand(CLI::App& app, int& exitCode) {
+void addServeOptions(CLI::App& command, int& exitCode) {
     auto options = std::make_shared<ServeOptions>();
     auto dataDir = std::make_shared<std::string>();
     auto remote = std::make_shared<std::string>();
-    CLI::App* command =
-        app.add_subcommand("serve", "Run the app in the browser: a phone-shaped web page");
-    command->add_option("--host", options->host, "Address to listen on")->capture_default_str();
-    command->add_option("--port", options->port, "Port to listen on (0 picks a free one)")
+    command.add_option("--host", options->host, "Address to listen on")->capture_default_str();
+    command.add_option("--port", options->port, "Port to listen on (0 picks a free one)")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
-    command->add_option("--data-dir", *dataDir,
-                        "Folder of the settings, history and analytics files");
-    command->add_option("--remote-config-url", *remote,
-                        "http(s) address of the remote configuration document");
-    command->callback([options, dataDir, remote, &exitCode] {
+    command.add_option("--data-dir", *dataDir,
+                       "Folder of the settings, history and analytics files");
+    command.add_option("--remote-config-url", *remote,
+                       "http(s) address of the remote configuration document");
+    command.callback([options, dataDir, remote, &exitCode] {
         if (!dataDir->empty()) {
             options->dataDir = *dataDir;
         }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -19,7 +20,12 @@ struct ServeOptions {
 // address cannot be taken or the page's files are missing.
 int runServe(const ServeOptions& options);
 
-// Registers `tavo serve`; its callback runs the server and sets `exitCode`.
-void addServeCommand(CLI::App& app, int& exitCode);
+// What `tavo serve` does, as the help of both programs says it.
+inline constexpr std::string_view serveDescription =
+    "Run the app in the browser: a phone-shaped web page";
+
+// Gives `command` the options of `tavo serve`; its callback runs the server and sets
+// `exitCode`. The web app's own program puts them on its root.
+void addServeOptions(CLI::App& command, int& exitCode);
 
 }  // namespace tavo

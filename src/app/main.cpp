@@ -1,9 +1,7 @@
+#include "app/CommandLine.hpp"
 #include "app/EvalCommand.hpp"
-#include "app/ServeCommand.hpp"
+#include "app/ServeLauncher.hpp"
 #include "app/SolveCommand.hpp"
-#include "platform/Log.hpp"
-
-#include <CLI/CLI.hpp>
 
 #include <iostream>
 
@@ -12,26 +10,18 @@
 int main(int argc, char** argv) {
     CLI::App app{"Tavo: a step-by-step solver for the arbitrary triangle", "tavo"};
     app.set_version_flag("--version", std::string("tavo ") + TAVO_VERSION);
-    app.add_flag_callback(
-        "--verbose", [] { tavo::Log::shared().setEnabled(true); },
-        "Write diagnostic lines to stderr (TAVO_LOG=1 does the same)");
+    tavo::addVerboseFlag(app);
     app.require_subcommand(0, 1);
     app.fallthrough();
 
     int exitCode = 0;
     tavo::addSolveCommand(app, exitCode);
     tavo::addEvalCommand(app, exitCode);
-    tavo::addServeCommand(app, exitCode);
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        // --help and --version arrive here too, with exit code 0.
-        const int code = app.exit(error);
-        return code == 0 ? 0 : 2;
-    }
-    if (app.get_subcommands().empty()) {
-        std::cout << app.help();
-    }
-    return exitCode;
+    tavo::addServeLauncher(app, exitCode);
+    app.callback([&app] {
+        if (app.get_subcommands().empty()) {
+            std::cout << app.help();
+        }
+    });
+    return tavo::parseAndRun(app, argc, argv, exitCode);
 }
