@@ -11,7 +11,7 @@
 namespace tavo {
 namespace {
 
-Formula decodeFormula(const nlohmann::json& object) {
+Formula decodeFormula(const detail::JsonValue& object) {
     Formula formula;
     formula.category = detail::requireString(object, "category");
     formula.subcategory = detail::requireString(object, "subcategory");
