@@ -1,7 +1,6 @@
 #include "knowledge/TavoFormula.hpp"
 
 #include "knowledge/JsonFields.hpp"
-#include "knowledge/RuleKey.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "platform/Log.hpp"
 #include "platform/ResourceBundle.hpp"
@@ -29,13 +28,12 @@ Formula decodeFormula(const detail::JsonValue& object) {
 
 void reportMalformedConditions(const std::vector<Formula>& formulas) {
     for (const Formula& formula : formulas) {
-        for (const std::string& condition :
-             formula.conditions.value_or(std::vector<std::string>{})) {
-            if (!parseCondition(condition)) {
-                logLine(
-                    "FORMULAS: formula \"{}\" ({}) is never applied: malformed condition \"{}\"",
+        if (!formula.conditions) {
+            continue;
+        }
+        for (const std::string& condition : formula.conditions->malformed()) {
+            logLine("FORMULAS: formula \"{}\" ({}) is never applied: malformed condition \"{}\"",
                     formula.identifier, formula.latex, condition);
-            }
         }
     }
 }

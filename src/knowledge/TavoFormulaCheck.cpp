@@ -37,13 +37,18 @@ double deviationFrom(double given, double computed) {
 }
 
 bool conditionsHold(const Formula& formula, const ValuesMap& values) {
-    if (!formula.conditions || formula.conditions->empty()) {
+    if (!formula.conditions) {
         return true;
     }
-    return formula.conditionsWellFormed() &&
-           TavoFormulaCheck::checkRules(values,
-                                        TavoFormulaCheck::rulesFromConditions(*formula.conditions))
-               .empty();
+    if (!formula.conditions->malformed().empty()) {
+        return false;
+    }
+    return std::all_of(formula.conditions->parsed().begin(), formula.conditions->parsed().end(),
+                       [&values](const Condition& condition) {
+                           const std::optional<double> value =
+                               leftValue(values, condition.leftSide);
+                           return !value || passes(condition.comparison, *value, condition.bound);
+                       });
 }
 
 }  // namespace
@@ -66,11 +71,10 @@ Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& 
 }
 
 RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& conditions) {
+    const FormulaConditions parsed(conditions);
     RuleSet rules;
-    for (const std::string& text : conditions) {
-        if (const std::optional<Condition> condition = parseCondition(text)) {
-            rules[condition->leftSide] = {{condition->comparison, condition->bound}};
-        }
+    for (const Condition& condition : parsed.parsed()) {
+        rules[condition.leftSide] = {{condition.comparison, condition.bound}};
     }
     return rules;
 }
