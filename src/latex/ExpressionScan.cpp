@@ -1,14 +1,25 @@
 #include "latex/ExpressionScan.hpp"
 
 #include <locale.h>
+#include <algorithm>
 #include <cctype>
+#include <array>
 #include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace tavo::detail {
 namespace {
+
+bool isBoundary(std::string_view text, size_t position) {
+    const bool before = position > 0 && isWordCharacter(text[position - 1]);
+    const bool after = position < text.size() && isWordCharacter(text[position]);
+    return before != after;
+}
 
 bool isHexStart(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == '.';
@@ -20,6 +31,45 @@ double outOfRangeValue(std::string_view text) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     const std::string copy(text);
     return strtod_l(copy.c_str(), nullptr, cLocale);
+}
+
+// Whether from_chars could read a number starting with `c`: a digit, a point, or the first
+// letter of "inf", "infinity" or "nan". Most texts the reductions try are no numbers and fail
+// here, before from_chars.
+bool canStartNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == 'i' || c == 'I' || c == 'n' || c == 'N';
+}
+
+// The value of a plain decimal of at most 15 digits with at most one point, the form of nearly
+// every number in a formula text; absent for any other text. Its digits as an integer are exact,
+// and so is the power of ten, so the one rounding of the division gives the double nearest to
+// the decimal, as from_chars does.
+std::optional<double> plainDecimalValue(std::string_view text) {
+    constexpr size_t kMostDigits = 15;  // below 2^53
+    static constexpr std::array<double, kMostDigits + 1> kPowersOfTen{
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (text.empty() || text.size() > kMostDigits + 1) {
+        return std::nullopt;
+    }
+    uint64_t digits = 0;
+    size_t digitCount = 0;
+    size_t point = text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            ++digitCount;
+        } else if (c == '.' && point == text.size()) {
+            point = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitCount == 0 || digitCount > kMostDigits) {
+        return std::nullopt;
+    }
+    const size_t fractionDigits = point == text.size() ? 0 : text.size() - point - 1;
+    return static_cast<double>(digits) / kPowersOfTen[fractionDigits];
 }
 
 }  // namespace
@@ -57,6 +107,14 @@ std::optional<double> numberValue(std::string_view text) {
         }
         format = std::chars_format::hex;
     }
+    if (format == std::chars_format::general) {
+        if (!canStartNumber(body[0])) {
+            return std::nullopt;
+        }
+        if (const std::optional<double> plain = plainDecimalValue(body)) {
+            return negative ? -*plain : *plain;
+        }
+    }
     double value = 0;
     const char* last = body.data() + body.size();
     const auto [end, error] = std::from_chars(body.data(), last, value, format);
@@ -79,24 +137,60 @@ Piece firstPiece(std::string_view text, char delimiter) {
     return Piece{text.substr(start, end - start), end};
 }
 
-std::string withoutCharacter(std::string_view text, char c) {
-    std::string result;
-    result.reserve(text.size());
-    for (const char ch : text) {
-        if (ch != c) {
-            result += ch;
+size_t findWholeWord(std::string_view text, std::string_view key, size_t from) {
+    if (key.empty()) {
+        return std::string_view::npos;
+    }
+    for (size_t position = text.find(key, from); position != std::string_view::npos;
+         position = text.find(key, position + 1)) {
+        if (isBoundary(text, position) && isBoundary(text, position + key.size())) {
+            return position;
         }
     }
-    return result;
+    return std::string_view::npos;
 }
 
-bool containsNaN(std::string_view text) {
-    for (size_t i = 0; i + 2 < text.size(); ++i) {
-        if ((text[i] | 0x20) == 'n' && (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 'n') {
-            return true;
-        }
+void appendReplacingWholeWords(std::string& out, std::string_view text, std::string_view key,
+                               std::string_view newText, size_t first) {
+    size_t copied = 0;
+    for (size_t position = first; position != std::string_view::npos;
+         position = findWholeWord(text, key, copied)) {
+        out.append(text, copied, position - copied);
+        out.append(newText);
+        copied = position + key.size();
     }
-    return false;
+    out.append(text, copied);
+}
+
+char* toPlainChars(char* first, char* last, double value) {
+    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+    const double magnitude = std::fabs(value);
+    if (magnitude < kExactIntegers && magnitude == std::trunc(magnitude)) {
+        if (std::signbit(value) && first != last) {
+            *first++ = '-';
+        }
+        return std::to_chars(first, last, static_cast<uint64_t>(magnitude)).ptr;
+    }
+    return std::to_chars(first, last, value, std::chars_format::fixed).ptr;
+}
+
+ShortText& ShortText::appendOnHeap(std::string_view piece) {
+    if (!onHeap_) {
+        heap_.reserve(size_ + piece.size());
+        heap_.assign(inline_.data(), size_);
+        onHeap_ = true;
+    }
+    heap_.append(piece);
+    return *this;
+}
+
+ShortText& ShortText::appendWithout(std::string_view piece, char c) {
+    for (size_t start = 0; start < piece.size();) {
+        const size_t end = std::min(piece.find(c, start), piece.size());
+        append(piece.substr(start, end - start));
+        start = end + 1;
+    }
+    return *this;
 }
 
 }  // namespace tavo::detail

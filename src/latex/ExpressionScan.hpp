@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +38,104 @@ struct Piece {
 };
 Piece firstPiece(std::string_view text, char delimiter);
 
-// `text` without any `c`.
-std::string withoutCharacter(std::string_view text, char c);
+// Position of the first occurrence of `key` at or after `from` with a word boundary on both
+// sides; npos when there is none or `key` is empty.
+size_t findWholeWord(std::string_view text, std::string_view key, size_t from);
 
-// Whether "nan" occurs in any letter case.
-bool containsNaN(std::string_view text);
+// Appends `text` to `out` with every whole-word occurrence of `key` replaced by `newText`,
+// searching on after each replaced occurrence (the inserted text is never searched); `first` is
+// the first occurrence, as findWholeWord gives it.
+void appendReplacingWholeWords(std::string& out, std::string_view text, std::string_view key,
+                               std::string_view newText, size_t first);
+
+// A text assembled from a few pieces, kept on the stack while it is short. The texts the
+// reductions look for and the results they write back are mostly a few dozen characters;
+// allocating each of them cost as much as the reduction itself.
+class ShortText {
+  public:
+    ShortText() = default;
+    ShortText(const ShortText&) = delete;
+    ShortText& operator=(const ShortText&) = delete;
+
+    ShortText& append(std::string_view piece) {
+        if (onHeap_ || piece.size() > inline_.size() - size_) {
+            return appendOnHeap(piece);
+        }
+        std::copy(piece.begin(), piece.end(), inline_.data() + size_);
+        size_ += piece.size();
+        return *this;
+    }
+    ShortText& append(char c) { return append(std::string_view(&c, 1)); }
+    // Appends `piece` without any `c`.
+    ShortText& appendWithout(std::string_view piece, char c);
+
+    std::string_view view() const {
+        return onHeap_ ? std::string_view(heap_) : std::string_view(inline_.data(), size_);
+    }
+
+  private:
+    ShortText& appendOnHeap(std::string_view piece);
+
+    std::array<char, 112> inline_;  // only the first size_ characters are ever read
+    size_t size_ = 0;
+    bool onHeap_ = false;
+    std::string heap_;
+};
+
+// Writes `value` as std::to_chars(first, last, value, std::chars_format::fixed) does: the plain
+// digits of the shortest text that reads back to the value. Whole numbers below 2^53, frequent
+// in formulas, take the integer conversion, which gives the same digits at a fraction of the cost.
+char* toPlainChars(char* first, char* last, double value);
+
+// The markers of the reductions, in the order reduceOnce tries them.
+enum class Marker : unsigned {
+    kSin,
+    kArcsin,
+    kCos,
+    kArccos,
+    kTan,
+    kArctan,
+    kBracket,
+    kPower,
+    kTimes,
+    kPlus,
+    kMinus,
+    kSqrt,
+    kFrac,
+};
+
+// What a cycle of the evaluator looks for in its text, found in one pass: "nan" in any letter
+// case, "=", the texts of the clean-up rewrites and the markers of the reductions, each with its
+// first position. The clean-up keeps it up to date as it changes the text, looking again only
+// from the first change on, so a cycle reads its text about once instead of once per question.
+class TextScan {
+  public:
+    explicit TextScan(std::string_view text);
+
+    bool containsNaN() const;
+    bool contains(Marker marker) const;
+
+  private:
+    friend bool normalizeScanned(std::string& text, TextScan& scan);
+
+    bool found(size_t item) const { return ((found_ >> item) & 1) != 0; }
+    size_t first(size_t item) const { return first_[item]; }
+    // Records the first occurrence of every item in `wanted` not found yet that starts at
+    // `from` or later.
+    void find(std::string_view text, size_t from, uint64_t wanted);
+    // After a change of the text from `position` on: the items in `wanted` are brought up to
+    // date, the others are left stale.
+    void changedFrom(std::string_view text, size_t position, uint64_t wanted);
+    // After the first `count` characters were erased: the items in `wanted` are brought up to
+    // date, the others are left stale.
+    void erasedFront(std::string_view text, size_t count, uint64_t wanted);
+
+    uint64_t found_ = 0;
+    std::array<size_t, 64> first_;  // read only where found_ has the item's bit
+};
+
+// normalizeExpression on a text whose scan is `scan`; afterwards `scan` holds the reduction
+// markers of the cleaned text.
+bool normalizeScanned(std::string& text, TextScan& scan);
 
 }  // namespace tavo::detail

@@ -6,7 +6,10 @@
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/TextReplace.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -21,15 +24,13 @@ const std::string& infinityDigits() {
     return digits;
 }
 
-// Replaces every occurrence left to right; a shorter or equal replacement is written in place,
-// so the usual clean-up rewrites allocate nothing.
-bool replaceEvery(std::string& text, std::string_view target, std::string_view replacement) {
-    size_t position = text.find(target);
-    if (position == std::string::npos) {
-        return false;
-    }
+// Replaces every occurrence left to right, the first being at `position`; a shorter or equal
+// replacement is written in place, so the usual clean-up rewrites allocate nothing.
+void replaceEvery(std::string& text, size_t position, std::string_view target,
+                  std::string_view replacement) {
     if (replacement.size() > target.size()) {
-        return replaceAll(text, target, replacement);
+        replaceAll(text, target, replacement);
+        return;
     }
     size_t write = position;
     size_t read = position;
@@ -44,33 +45,7 @@ bool replaceEvery(std::string& text, std::string_view target, std::string_view r
     std::memmove(text.data() + write, text.data() + read, text.size() - read);
     write += text.size() - read;
     text.resize(write);
-    return true;
 }
-
-// The characters a text may hold. Most rewrites of the clean-up cannot apply to a given text;
-// testing their characters first saves the searches, which are most of the evaluator's time.
-class CharacterSet {
-  public:
-    explicit CharacterSet(std::string_view text) { add(text); }
-
-    void add(std::string_view text) {
-        for (const char c : text) {
-            present_[static_cast<unsigned char>(c)] = true;
-        }
-    }
-
-    bool containsAll(std::string_view text) const {
-        for (const char c : text) {
-            if (!present_[static_cast<unsigned char>(c)]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-  private:
-    std::array<bool, 256> present_{};
-};
 
 struct Rewrite {
     std::string_view find;
@@ -92,10 +67,115 @@ constexpr std::array<Rewrite, 20> kRewrites{{
 }};
 constexpr size_t kInfinityRewrite = 5;
 
-bool isBoundary(std::string_view text, size_t position) {
-    const bool before = position > 0 && detail::isWordCharacter(text[position - 1]);
-    const bool after = position < text.size() && detail::isWordCharacter(text[position]);
-    return before != after;
+// Everything a cycle looks for, one bit each: the rewrites' texts, the reduction markers in the
+// order of detail::Marker, "nan" in every letter case, and "=".
+constexpr std::array<std::string_view, 13> kMarkerTexts{
+    "\\sin", "\\arcsin", "\\cos", "\\arccos", "\\tan", "\\arctan", "(", "^{", "*", "+", "-",
+    "\\sqrt", "\\frac{"};
+constexpr std::array<std::string_view, 8> kNaNTexts{"nan", "naN", "nAn", "nAN",
+                                                    "Nan", "NaN", "NAn", "NAN"};
+constexpr size_t kFirstMarker = kRewrites.size();
+constexpr size_t kFirstNaN = kFirstMarker + kMarkerTexts.size();
+constexpr size_t kEquals = kFirstNaN + kNaNTexts.size();
+constexpr size_t kItemCount = kEquals + 1;
+
+constexpr std::array<std::string_view, kItemCount> kItems = [] {
+    std::array<std::string_view, kItemCount> items{};
+    for (size_t step = 0; step < kRewrites.size(); ++step) {
+        items[step] = kRewrites[step].find;
+    }
+    for (size_t marker = 0; marker < kMarkerTexts.size(); ++marker) {
+        items[kFirstMarker + marker] = kMarkerTexts[marker];
+    }
+    for (size_t variant = 0; variant < kNaNTexts.size(); ++variant) {
+        items[kFirstNaN + variant] = kNaNTexts[variant];
+    }
+    items[kEquals] = "=";
+    return items;
+}();
+static_assert(kItemCount <= 64);
+
+constexpr uint64_t kLongItems = [] {
+    uint64_t items = 0;
+    for (size_t item = 0; item < kItemCount; ++item) {
+        if (kItems[item].size() > 2) {
+            items |= uint64_t{1} << item;
+        }
+    }
+    return items;
+}();
+
+constexpr size_t kLongestItem = [] {
+    size_t longest = 0;
+    for (const std::string_view item : kItems) {
+        longest = std::max(longest, item.size());
+    }
+    return longest;
+}();
+
+constexpr uint64_t itemBits(size_t first, size_t count) {
+    return ((uint64_t{1} << count) - 1) << first;
+}
+constexpr uint64_t kRewriteBits = itemBits(0, kRewrites.size());
+constexpr uint64_t kMarkerBits = itemBits(kFirstMarker, kMarkerTexts.size());
+constexpr uint64_t kNaNBits = itemBits(kFirstNaN, kNaNTexts.size());
+constexpr uint64_t kAllItems = itemBits(0, kItemCount);
+
+// The items that can start at a position, told by its character and the next one: every
+// character that begins an item or is the second character of one has a class of its own, all
+// others share class 0 (as does the end of the text), and a table gives the items for each pair
+// of classes. One lookup per character decides all items of one or two characters; the longer
+// ones compare the rest only where their first two characters are found.
+constexpr size_t kClassCount = 32;
+struct ItemTables {
+    std::array<uint8_t, 256> classOf{};
+    std::array<std::array<uint64_t, kClassCount>, kClassCount> startingWith{};
+};
+constexpr ItemTables kTables = [] {
+    ItemTables tables;
+    uint8_t classes = 1;
+    const auto giveClass = [&tables, &classes](char c) {
+        uint8_t& entry = tables.classOf[static_cast<unsigned char>(c)];
+        if (entry == 0) {
+            if (classes == kClassCount) {
+                throw "more characters in the items than classes";
+            }
+            entry = classes++;
+        }
+    };
+    for (const std::string_view item : kItems) {
+        giveClass(item[0]);
+        if (item.size() > 1) {
+            giveClass(item[1]);
+        }
+    }
+    for (size_t item = 0; item < kItemCount; ++item) {
+        const uint64_t bit = uint64_t{1} << item;
+        const std::string_view text = kItems[item];
+        auto& row = tables.startingWith[tables.classOf[static_cast<unsigned char>(text[0])]];
+        if (text.size() == 1) {
+            for (uint64_t& entry : row) {
+                entry |= bit;
+            }
+        } else {
+            row[tables.classOf[static_cast<unsigned char>(text[1])]] |= bit;
+        }
+    }
+    return tables;
+}();
+
+// Whether `item` occurs at `position` when its first two characters are known to match there.
+// Items are a few characters long: a loop is cheaper than a call of memcmp.
+bool restMatches(std::string_view text, size_t position, std::string_view item) {
+    if (item.size() > text.size() - position) {
+        return false;
+    }
+    for (size_t i = 2; i < item.size(); ++i) {
+        if (text[position + i] != item[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -103,56 +183,134 @@ bool isBoundary(std::string_view text, size_t position) {
 std::string TavoFormulaCalculation::replaceWholeWord(std::string_view text, std::string_view key,
                                                      std::string_view newText) {
     std::string result;
-    if (key.empty()) {
-        return std::string(text);
-    }
-    size_t copied = 0;
-    size_t position = text.find(key);
-    while (position != std::string_view::npos) {
-        if (isBoundary(text, position) && isBoundary(text, position + key.size())) {
-            result.append(text, copied, position - copied);
-            result.append(newText);
-            copied = position + key.size();
-            position = text.find(key, copied);
-        } else {
-            position = text.find(key, position + 1);
-        }
-    }
-    result.append(text, copied);
+    detail::appendReplacingWholeWords(result, text, key, newText,
+                                      detail::findWholeWord(text, key, 0));
     return result;
 }
 
 bool TavoFormulaCalculation::normalizeExpression(std::string& text) {
-    // Only the part after the last "=" counts; the left side of a formula drops away.
-    const size_t end = text.find_last_not_of('=');
-    if (end == std::string::npos) {
-        return false;
-    }
-    text.erase(end + 1);
-    const size_t equals = text.rfind('=');
-    if (equals != std::string::npos) {
-        text.erase(0, equals + 1);
-    }
-    CharacterSet characters(text);
-    for (size_t step = 0; step < kRewrites.size(); ++step) {
-        const Rewrite& rewrite = kRewrites[step];
-        if (!characters.containsAll(rewrite.find)) {
-            continue;
-        }
-        const std::string_view replacement =
-            step == kInfinityRewrite ? std::string_view(infinityDigits()) : rewrite.replace;
-        if (replaceEvery(text, rewrite.find, replacement)) {
-            characters.add(replacement);
-        }
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.erase(0, 1);
-    }
-    return true;
+    detail::TextScan scan(text);
+    return detail::normalizeScanned(text, scan);
 }
 
 bool TavoFormulaCalculation::isNumberText(std::string_view text) {
     return detail::numberValue(text).has_value();
 }
 
+namespace detail {
+
+TextScan::TextScan(std::string_view text) {
+    find(text, 0, kAllItems);
+}
+
+bool TextScan::containsNaN() const {
+    return (found_ & kNaNBits) != 0;
+}
+
+bool TextScan::contains(Marker marker) const {
+    return found(kFirstMarker + static_cast<size_t>(marker));
+}
+
+void TextScan::find(std::string_view text, size_t from, uint64_t wanted) {
+    uint64_t pending = wanted & ~found_;
+    if (pending == 0 || from >= text.size()) {
+        return;
+    }
+    const auto record = [&](size_t position, uint64_t candidates) {
+        // The tables match items of one or two characters whole; longer ones compare the rest.
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const auto item = static_cast<size_t>(std::countr_zero(candidates));
+            const uint64_t bit = uint64_t{1} << item;
+            if ((bit & kLongItems) == 0 || restMatches(text, position, kItems[item])) {
+                found_ |= bit;
+                first_[item] = position;
+                pending &= ~bit;
+            }
+        }
+    };
+    // One table lookup per position; the last position, which has no next character, is
+    // looked at after the loop.
+    const auto* const characters = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const last = characters + text.size() - 1;
+    const uint64_t* row = kTables.startingWith[kTables.classOf[characters[from]]].data();
+    for (const auto* character = characters + from; character != last; ++character) {
+        const uint8_t following = kTables.classOf[character[1]];
+        const uint64_t candidates = row[following] & pending;
+        row = kTables.startingWith[following].data();
+        if (candidates != 0) {
+            record(static_cast<size_t>(character - characters), candidates);
+            if (pending == 0) {
+                return;
+            }
+        }
+    }
+    const uint64_t candidates = row[0] & pending;
+    if (candidates != 0) {
+        record(text.size() - 1, candidates);
+    }
+}
+
+void TextScan::changedFrom(std::string_view text, size_t position, uint64_t wanted) {
+    // An occurrence that ends before `position` is still there and still the first; any other
+    // first occurrence starts at most kLongestItem - 1 characters before it.
+    for (uint64_t known = found_ & wanted; known != 0; known &= known - 1) {
+        const auto item = static_cast<size_t>(std::countr_zero(known));
+        if (first_[item] + kItems[item].size() > position) {
+            found_ &= ~(uint64_t{1} << item);
+        }
+    }
+    find(text, position >= kLongestItem - 1 ? position - (kLongestItem - 1) : 0, wanted);
+}
+
+void TextScan::erasedFront(std::string_view text, size_t count, uint64_t wanted) {
+    // The text left is the end of the one before: an item whose first occurrence was not wholly
+    // within the erased part keeps it, moved; one that lost it is looked for again.
+    uint64_t lost = 0;
+    for (uint64_t known = found_ & wanted; known != 0; known &= known - 1) {
+        const auto item = static_cast<size_t>(std::countr_zero(known));
+        if (first_[item] < count) {
+            lost |= uint64_t{1} << item;
+        } else {
+            first_[item] -= count;
+        }
+    }
+    found_ &= ~lost;
+    find(text, 0, lost);
+}
+
+bool normalizeScanned(std::string& text, TextScan& scan) {
+    // Only the part after the last "=" counts; the left side of a formula drops away.
+    if (scan.found(kEquals)) {
+        const size_t end = text.find_last_not_of('=');
+        if (end == std::string::npos) {
+            return false;
+        }
+        text.erase(end + 1);
+        const size_t equals = text.rfind('=');
+        if (equals != std::string::npos) {
+            text.erase(0, equals + 1);
+            scan.erasedFront(text, equals + 1, kRewriteBits | kMarkerBits);
+        }
+    } else if (text.empty()) {
+        return false;
+    }
+    // Only the rewrites whose text occurs are applied, each from its first occurrence.
+    for (uint64_t pending = scan.found_ & kRewriteBits; pending != 0;) {
+        const auto step = static_cast<size_t>(std::countr_zero(pending));
+        const std::string_view replacement =
+            step == kInfinityRewrite ? std::string_view(infinityDigits()) : kRewrites[step].replace;
+        const size_t position = scan.first(step);
+        replaceEvery(text, position, kRewrites[step].find, replacement);
+        const uint64_t laterRewrites = kRewriteBits & ~itemBits(0, step + 1);
+        scan.changedFrom(text, position, laterRewrites | kMarkerBits);
+        pending = scan.found_ & laterRewrites;
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.erase(0, 1);
+        scan.erasedFront(text, 1, kMarkerBits);
+    }
+    return true;
+}
+
+}  // namespace detail
 }  // namespace tavo

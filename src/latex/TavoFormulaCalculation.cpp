@@ -2,43 +2,136 @@
 
 #include "core/TavoStringOutput.hpp"
 #include "latex/ExpressionScan.hpp"
-#include "numbers/DecimalFormat.hpp"
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/Log.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace tavo {
 namespace {
 
+// Large enough for any finite double in plain positional digits (the smallest subnormal has
+// 1074 fraction digits); left uninitialised, to_chars writes what is read.
+constexpr size_t kPlainDigitsSize = 1100;
+
 // A value as it is put into a formula: plain positional digits that read back to the same
 // double; an infinity as the largest finite double, which the reductions treat as infinite.
-std::string substitutionText(double value) {
-    if (std::isinf(value)) {
-        const std::string digits = plainDecimal(std::numeric_limits<double>::max());
-        return value > 0 ? digits : "-" + digits;
-    }
+std::string_view substitutionText(double value, std::array<char, kPlainDigitsSize>& buffer) {
     if (std::isnan(value)) {
         return "NaN";
     }
-    // Values of a triangle fit a small buffer; the rare long ones take the general path.
-    std::array<char, 48> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
-    if (error == std::errc{}) {
-        return std::string(buffer.data(), end);
+    if (std::isinf(value)) {
+        value = std::copysign(std::numeric_limits<double>::max(), value);
     }
-    return plainDecimal(value);
+    return {buffer.data(), detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), value)};
 }
 
-void putIn(std::string& text, std::string_view key, double value) {
-    if (text.find(key) == std::string::npos) {
+// Puts the value in for every whole-word occurrence of `key`. The text is rebuilt in `scratch`,
+// and the two swap, so the buffers are allocated once per evaluation and not once per key.
+void putIn(std::string& text, std::string& scratch, std::string_view key, double value) {
+    const size_t first = detail::findWholeWord(text, key, 0);
+    if (first == std::string::npos) {
         return;
     }
-    text = TavoFormulaCalculation::replaceWholeWord(text, key, substitutionText(value));
+    std::array<char, kPlainDigitsSize> buffer;
+    scratch.clear();
+    detail::appendReplacingWholeWords(scratch, text, key, substitutionText(value, buffer), first);
+    text.swap(scratch);
+}
+
+// Room for a result text with its "+": beyond the magnitudes written as "0" and "\infty" the
+// shortest digits of a value take at most 40 characters (13 before the point, or up to 9 zeros
+// and 17 digits after it), and rounding adds a carry digit and signs and brackets four more.
+constexpr size_t kResultTextSize = 64;
+
+// An intermediate result with a "+" in front, as the reductions write it back, and as
+// TavoStringOutput::numberLatex writes it with infinities shown and `decimalPlaces` fraction
+// digits: the shortest digits that read back to the value, rounded half to even at the last kept
+// digit, trailing zeros dropped. Written into `buffer` because these texts are written in every
+// reduction, and numberLatex's temporary strings were a fifth of the evaluator's time.
+std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, double x,
+                                 int decimalPlaces) {
+    buffer[0] = '+';
+    const auto fixed = [&buffer](std::string_view text) {
+        std::copy(text.begin(), text.end(), buffer.data() + 1);
+        return std::string_view(buffer.data(), text.size() + 1);
+    };
+    if (std::fabs(x) < 1e-10) {
+        return fixed("0");
+    }
+    if (x > 1e12) {
+        return fixed("\\infty");
+    }
+    if (x < -1e12) {
+        return fixed("-\\infty");
+    }
+    if (std::isnan(x)) {
+        return fixed("NaN");
+    }
+    // One free place in front of the digits for the carry of rounding 9.99 up.
+    std::array<char, kResultTextSize> digits;
+    char* const begin = digits.data() + 1;
+    char* const end = detail::toPlainChars(begin, digits.data() + digits.size(), std::fabs(x));
+    char* const point = std::find(begin, end, '.');
+    const size_t places = decimalPlaces > 0 ? static_cast<size_t>(decimalPlaces) : 0;
+    std::string_view integerPart(begin, point);
+    std::string_view fractionPart =
+        point == end ? std::string_view() : std::string_view(point + 1, end);
+    if (fractionPart.size() > places) {
+        // The kept digits close up over the point; the dropped ones stay where they are.
+        const char* const dropped = point + 1 + places;
+        std::memmove(point, point + 1, places);
+        char* keptBegin = begin;
+        char* const keptEnd = point + places;
+        bool roundUp = *dropped > '5';
+        if (*dropped == '5') {
+            // Exactly half only when nothing but zeros follows; then round to the even digit.
+            roundUp = std::any_of(dropped + 1, static_cast<const char*>(end),
+                                  [](char c) { return c != '0'; }) ||
+                      (keptEnd[-1] - '0') % 2 == 1;
+        }
+        if (roundUp) {
+            char* digit = keptEnd;
+            while (digit != keptBegin && digit[-1] == '9') {
+                *--digit = '0';
+            }
+            if (digit == keptBegin) {
+                *--keptBegin = '1';
+            } else {
+                ++digit[-1];
+            }
+        }
+        integerPart = std::string_view(keptBegin, keptEnd - places);
+        fractionPart = std::string_view(keptEnd - places, keptEnd);
+    }
+    while (!fractionPart.empty() && fractionPart.back() == '0') {
+        fractionPart.remove_suffix(1);
+    }
+    const bool isZero =
+        fractionPart.empty() && integerPart.find_first_not_of('0') == std::string_view::npos;
+    const bool negative = x < 0;
+    char* out = buffer.data() + 1;
+    if (negative) {
+        *out++ = '(';
+    }
+    if (negative && !isZero) {
+        *out++ = '-';
+    }
+    out = std::copy(integerPart.begin(), integerPart.end(), out);
+    if (!fractionPart.empty()) {
+        *out++ = '.';
+        out = std::copy(fractionPart.begin(), fractionPart.end(), out);
+    }
+    if (negative) {
+        *out++ = ')';
+    }
+    return std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data()));
 }
 
 }  // namespace
@@ -51,9 +144,10 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
                                                        std::string_view latex,
                                                        const FormulaValues& values) const {
     std::string text(latex);
+    std::string scratch;
     if (type == "Equation") {
         for (const auto& [key, value] : values) {
-            putIn(text, key, value);
+            putIn(text, scratch, key, value);
         }
     } else if (type == "Relation") {
         // A relation without a known first given value cannot be evaluated.
@@ -64,28 +158,44 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
         if (found == values.end()) {
             return std::nullopt;
         }
-        putIn(text, "x", found->second);
+        putIn(text, scratch, "x", found->second);
     }
 
     for (;;) {
-        if (detail::containsNaN(text)) {
+        detail::TextScan scan(text);
+        if (scan.containsNaN()) {
             return std::numeric_limits<double>::quiet_NaN();
         }
-        if (!normalizeExpression(text)) {
+        if (!detail::normalizeScanned(text, scan)) {
             return std::nullopt;
         }
         logLine("{}", text);
-        if (!reduceOnce(text)) {
+        if (!reduceMarked(text, scan)) {
             return detail::numberValue(text);
         }
     }
 }
 
 bool TavoFormulaCalculation::reduceOnce(std::string& text) const {
-    return reduceSin(text) || reduceArcsin(text) || reduceCos(text) || reduceArccos(text) ||
-           reduceTan(text) || reduceArctan(text) || reduceBrackets(text) || reducePower(text) ||
-           reduceOperator(text, '*') || reduceOperator(text, '+') || reduceOperator(text, '-') ||
-           reduceSqrt(text) || reduceFrac(text);
+    return reduceMarked(text, detail::TextScan(text));
+}
+
+bool TavoFormulaCalculation::reduceMarked(std::string& text, const detail::TextScan& scan) const {
+    // A reduction whose marker does not occur has nothing to reduce.
+    using detail::Marker;
+    const auto occurs = [&scan](Marker marker) { return scan.contains(marker); };
+    return (occurs(Marker::kSin) && reduceSin(text)) ||
+           (occurs(Marker::kArcsin) && reduceArcsin(text)) ||
+           (occurs(Marker::kCos) && reduceCos(text)) ||
+           (occurs(Marker::kArccos) && reduceArccos(text)) ||
+           (occurs(Marker::kTan) && reduceTan(text)) ||
+           (occurs(Marker::kArctan) && reduceArctan(text)) ||
+           (occurs(Marker::kBracket) && reduceBrackets(text)) ||
+           (occurs(Marker::kPower) && reducePower(text)) ||
+           (occurs(Marker::kTimes) && reduceOperator(text, '*')) ||
+           (occurs(Marker::kPlus) && reduceOperator(text, '+')) ||
+           (occurs(Marker::kMinus) && reduceOperator(text, '-')) ||
+           (occurs(Marker::kSqrt) && reduceSqrt(text)) || (occurs(Marker::kFrac) && reduceFrac(text));
 }
 
 bool TavoFormulaCalculation::replaceFirstOccurrence(std::string& text, std::string_view target,
@@ -100,12 +210,20 @@ bool TavoFormulaCalculation::replaceFirstOccurrence(std::string& text, std::stri
 }
 
 std::string TavoFormulaCalculation::resultText(double x) const {
-    return TavoStringOutput::numberLatex(x, {}, "", "", decimalPlaces, true, false);
+    std::array<char, kResultTextSize> buffer;
+    return std::string(writeResultText(buffer, x, decimalPlaces).substr(1));
 }
 
 bool TavoFormulaCalculation::writeResult(std::string& text, std::string_view target,
                                          double value) const {
-    return replaceFirstOccurrence(text, target, resultText(value));
+    // `target` may be a view into `text`: it is not read once the text changes.
+    const size_t position = text.find(target);
+    if (position == std::string::npos || target.empty()) {
+        return false;
+    }
+    std::array<char, kResultTextSize> buffer;
+    text.replace(position, target.size(), writeResultText(buffer, value, decimalPlaces));
+    return true;
 }
 
 }  // namespace tavo
