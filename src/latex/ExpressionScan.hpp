@@ -107,7 +107,7 @@ enum class Marker : unsigned {
 // What a cycle of the evaluator looks for in its text, found in one pass: "nan" in any letter
 // case, "=", the texts of the clean-up rewrites and the markers of the reductions, each with its
 // first position. The clean-up keeps it up to date as it changes the text, looking again only
-// from the first change on, so a cycle reads its text about once instead of once per question.
+// around the changed stretch, so a cycle reads its text about once instead of once per question.
 class TextScan {
   public:
     explicit TextScan(std::string_view text);
@@ -120,15 +120,14 @@ class TextScan {
 
     bool found(size_t item) const { return ((found_ >> item) & 1) != 0; }
     size_t first(size_t item) const { return first_[item]; }
-    // Records the first occurrence of every item in `wanted` not found yet that starts at
-    // `from` or later.
-    void find(std::string_view text, size_t from, uint64_t wanted);
-    // After a change of the text from `position` on: the items in `wanted` are brought up to
-    // date, the others are left stale.
-    void changedFrom(std::string_view text, size_t position, uint64_t wanted);
-    // After the first `count` characters were erased: the items in `wanted` are brought up to
-    // date, the others are left stale.
-    void erasedFront(std::string_view text, size_t count, uint64_t wanted);
+    // Records the first occurrence of every item in `wanted` that starts from `from` to before
+    // `to`, in place of what was recorded for it; returns the items found.
+    uint64_t find(std::string_view text, size_t from, size_t to, uint64_t wanted);
+    // After a change of the text that replaced the characters from `start` to `oldEnd` by those
+    // from `start` to `newEnd` (everything before and after them is as it was): the items in
+    // `wanted` are brought up to date, the others are left stale.
+    void replaced(std::string_view text, size_t start, size_t oldEnd, size_t newEnd,
+                  uint64_t wanted);
 
     uint64_t found_ = 0;
     std::array<size_t, 64> first_;  // read only where found_ has the item's bit

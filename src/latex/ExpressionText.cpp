@@ -24,13 +24,21 @@ const std::string& infinityDigits() {
     return digits;
 }
 
+// The stretch a replacement changed: it ended at `oldEnd` before and ends at `newEnd` now.
+struct ChangedEnd {
+    size_t oldEnd;
+    size_t newEnd;
+};
+
 // Replaces every occurrence left to right, the first being at `position`; a shorter or equal
 // replacement is written in place, so the usual clean-up rewrites allocate nothing.
-void replaceEvery(std::string& text, size_t position, std::string_view target,
-                  std::string_view replacement) {
+ChangedEnd replaceEvery(std::string& text, size_t position, std::string_view target,
+                        std::string_view replacement) {
     if (replacement.size() > target.size()) {
+        // Longer replacements are rare; the change is taken to reach the end.
+        const size_t oldSize = text.size();
         replaceAll(text, target, replacement);
-        return;
+        return {oldSize, text.size()};
     }
     size_t write = position;
     size_t read = position;
@@ -42,9 +50,11 @@ void replaceEvery(std::string& text, size_t position, std::string_view target,
         read = position + target.size();
         position = text.find(target, read);
     }
+    const ChangedEnd changed{read, write};
     std::memmove(text.data() + write, text.data() + read, text.size() - read);
     write += text.size() - read;
     text.resize(write);
+    return changed;
 }
 
 struct Rewrite {
@@ -200,7 +210,7 @@ bool TavoFormulaCalculation::isNumberText(std::string_view text) {
 namespace detail {
 
 TextScan::TextScan(std::string_view text) {
-    find(text, 0, kAllItems);
+    find(text, 0, text.size(), kAllItems);
 }
 
 bool TextScan::containsNaN() const {
@@ -211,10 +221,10 @@ bool TextScan::contains(Marker marker) const {
     return found(kFirstMarker + static_cast<size_t>(marker));
 }
 
-void TextScan::find(std::string_view text, size_t from, uint64_t wanted) {
-    uint64_t pending = wanted & ~found_;
-    if (pending == 0 || from >= text.size()) {
-        return;
+uint64_t TextScan::find(std::string_view text, size_t from, size_t to, uint64_t wanted) {
+    uint64_t pending = wanted;
+    if (pending == 0 || from >= to) {
+        return 0;
     }
     const auto record = [&](size_t position, uint64_t candidates) {
         // The tables match items of one or two characters whole; longer ones compare the rest.
@@ -228,54 +238,61 @@ void TextScan::find(std::string_view text, size_t from, uint64_t wanted) {
             }
         }
     };
-    // One table lookup per position; the last position, which has no next character, is
-    // looked at after the loop.
+    // One table lookup per position; the last position of the text, which has no next
+    // character, is looked at after the loop.
     const auto* const characters = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const last = characters + text.size() - 1;
+    const auto* const end = characters + std::min(to, text.size() - 1);
     const uint64_t* row = kTables.startingWith[kTables.classOf[characters[from]]].data();
-    for (const auto* character = characters + from; character != last; ++character) {
+    for (const auto* character = characters + from; character < end; ++character) {
         const uint8_t following = kTables.classOf[character[1]];
         const uint64_t candidates = row[following] & pending;
         row = kTables.startingWith[following].data();
         if (candidates != 0) {
             record(static_cast<size_t>(character - characters), candidates);
             if (pending == 0) {
-                return;
+                return wanted;
             }
         }
     }
-    const uint64_t candidates = row[0] & pending;
-    if (candidates != 0) {
-        record(text.size() - 1, candidates);
-    }
-}
-
-void TextScan::changedFrom(std::string_view text, size_t position, uint64_t wanted) {
-    // An occurrence that ends before `position` is still there and still the first; any other
-    // first occurrence starts at most kLongestItem - 1 characters before it.
-    for (uint64_t known = found_ & wanted; known != 0; known &= known - 1) {
-        const auto item = static_cast<size_t>(std::countr_zero(known));
-        if (first_[item] + kItems[item].size() > position) {
-            found_ &= ~(uint64_t{1} << item);
+    if (to == text.size()) {
+        const uint64_t candidates = row[0] & pending;
+        if (candidates != 0) {
+            record(text.size() - 1, candidates);
         }
     }
-    find(text, position >= kLongestItem - 1 ? position - (kLongestItem - 1) : 0, wanted);
+    return wanted & ~pending;
 }
 
-void TextScan::erasedFront(std::string_view text, size_t count, uint64_t wanted) {
-    // The text left is the end of the one before: an item whose first occurrence was not wholly
-    // within the erased part keeps it, moved; one that lost it is looked for again.
+void TextScan::replaced(std::string_view text, size_t start, size_t oldEnd, size_t newEnd,
+                        uint64_t wanted) {
+    // A first occurrence that ends before the change is still the first. One after the change
+    // has moved, and one the change touched is lost. An occurrence that was not there before
+    // overlaps the new characters, so the stretch around them is looked at again for every
+    // item not settled before it; a lost item not found there is searched for after it.
+    uint64_t settled = 0;
     uint64_t lost = 0;
     for (uint64_t known = found_ & wanted; known != 0; known &= known - 1) {
         const auto item = static_cast<size_t>(std::countr_zero(known));
-        if (first_[item] < count) {
-            lost |= uint64_t{1} << item;
+        const uint64_t bit = uint64_t{1} << item;
+        if (first_[item] + kItems[item].size() <= start) {
+            settled |= bit;
+        } else if (first_[item] >= oldEnd) {
+            first_[item] = first_[item] - oldEnd + newEnd;
         } else {
-            first_[item] -= count;
+            lost |= bit;
         }
     }
     found_ &= ~lost;
-    find(text, 0, lost);
+    const size_t from = start >= kLongestItem - 1 ? start - (kLongestItem - 1) : 0;
+    const uint64_t refound = find(text, from, newEnd, wanted & ~settled);
+    for (uint64_t missing = lost & ~refound; missing != 0; missing &= missing - 1) {
+        const auto item = static_cast<size_t>(std::countr_zero(missing));
+        const size_t position = text.find(kItems[item], newEnd);
+        if (position != std::string_view::npos) {
+            found_ |= uint64_t{1} << item;
+            first_[item] = position;
+        }
+    }
 }
 
 bool normalizeScanned(std::string& text, TextScan& scan) {
@@ -289,7 +306,7 @@ bool normalizeScanned(std::string& text, TextScan& scan) {
         const size_t equals = text.rfind('=');
         if (equals != std::string::npos) {
             text.erase(0, equals + 1);
-            scan.erasedFront(text, equals + 1, kRewriteBits | kMarkerBits);
+            scan.replaced(text, 0, equals + 1, 0, kRewriteBits | kMarkerBits);
         }
     } else if (text.empty()) {
         return false;
@@ -300,14 +317,14 @@ bool normalizeScanned(std::string& text, TextScan& scan) {
         const std::string_view replacement =
             step == kInfinityRewrite ? std::string_view(infinityDigits()) : kRewrites[step].replace;
         const size_t position = scan.first(step);
-        replaceEvery(text, position, kRewrites[step].find, replacement);
+        const ChangedEnd changed = replaceEvery(text, position, kRewrites[step].find, replacement);
         const uint64_t laterRewrites = kRewriteBits & ~itemBits(0, step + 1);
-        scan.changedFrom(text, position, laterRewrites | kMarkerBits);
+        scan.replaced(text, position, changed.oldEnd, changed.newEnd, laterRewrites | kMarkerBits);
         pending = scan.found_ & laterRewrites;
     }
     if (!text.empty() && text.front() == '+') {
         text.erase(0, 1);
-        scan.erasedFront(text, 1, kMarkerBits);
+        scan.replaced(text, 0, 1, 0, kMarkerBits);
     }
     return true;
 }
