@@ -74,22 +74,6 @@ std::optional<double> plainDecimalValue(std::string_view text) {
 
 }  // namespace
 
-size_t digitRunStart(std::string_view text, size_t end) {
-    size_t start = end;
-    while (start > 0 && isDigitRunCharacter(text[start - 1])) {
-        --start;
-    }
-    return start;
-}
-
-size_t digitRunEnd(std::string_view text, size_t start) {
-    size_t end = start;
-    while (end < text.size() && isDigitRunCharacter(text[end])) {
-        ++end;
-    }
-    return end;
-}
-
 std::optional<double> numberValue(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
@@ -129,12 +113,6 @@ std::optional<double> numberValue(std::string_view text) {
         return std::nullopt;
     }
     return negative ? -value : value;
-}
-
-Piece firstPiece(std::string_view text, char delimiter) {
-    const size_t start = std::min(text.find_first_not_of(delimiter), text.size());
-    const size_t end = std::min(text.find(delimiter, start), text.size());
-    return Piece{text.substr(start, end - start), end};
 }
 
 size_t findWholeWord(std::string_view text, std::string_view key, size_t from) {

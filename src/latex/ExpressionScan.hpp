@@ -22,10 +22,22 @@ constexpr bool isDigitRunCharacter(char c) {
 }
 
 // Start of the digit run that ends at `end` (equal to `end` when there is none).
-size_t digitRunStart(std::string_view text, size_t end);
+inline size_t digitRunStart(std::string_view text, size_t end) {
+    size_t start = end;
+    while (start > 0 && isDigitRunCharacter(text[start - 1])) {
+        --start;
+    }
+    return start;
+}
 
 // End of the digit run that starts at `start`.
-size_t digitRunEnd(std::string_view text, size_t start);
+inline size_t digitRunEnd(std::string_view text, size_t start) {
+    size_t end = start;
+    while (end < text.size() && isDigitRunCharacter(text[end])) {
+        ++end;
+    }
+    return end;
+}
 
 // The value of `text` when the C locale's strtod would consume all of it: optional sign,
 // decimal or hexadecimal digits, optional exponent, or the words for infinity and NaN.
@@ -36,7 +48,11 @@ struct Piece {
     std::string_view text;
     size_t end = 0;
 };
-Piece firstPiece(std::string_view text, char delimiter);
+inline Piece firstPiece(std::string_view text, char delimiter) {
+    const size_t start = std::min(text.find_first_not_of(delimiter), text.size());
+    const size_t end = std::min(text.find(delimiter, start), text.size());
+    return Piece{text.substr(start, end - start), end};
+}
 
 // Position of the first occurrence of `key` at or after `from` with a word boundary on both
 // sides; npos when there is none or `key` is empty.

@@ -32,17 +32,54 @@ std::string_view substitutionText(double value, std::array<char, kPlainDigitsSiz
     return {buffer.data(), detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), value)};
 }
 
+// The characters that begin a word of the text. A key that begins with a word character occurs
+// as a whole word only where that character begins a word, so most keys of the values are not
+// searched for at all; the characters of every value put in count as well.
+class WordStarts {
+  public:
+    explicit WordStarts(std::string_view text) {
+        bool inWord = false;
+        for (const char c : text) {
+            const bool word = detail::isWordCharacter(c);
+            if (word && !inWord) {
+                present_[static_cast<unsigned char>(c)] = true;
+            }
+            inWord = word;
+        }
+    }
+
+    void add(std::string_view text) {
+        for (const char c : text) {
+            present_[static_cast<unsigned char>(c)] = true;
+        }
+    }
+
+    bool mayBegin(std::string_view key) const {
+        return !key.empty() && (!detail::isWordCharacter(key.front()) ||
+                                present_[static_cast<unsigned char>(key.front())]);
+    }
+
+  private:
+    std::array<bool, 256> present_{};
+};
+
 // Puts the value in for every whole-word occurrence of `key`. The text is rebuilt in `scratch`,
 // and the two swap, so the buffers are allocated once per evaluation and not once per key.
-void putIn(std::string& text, std::string& scratch, std::string_view key, double value) {
+void putIn(std::string& text, std::string& scratch, WordStarts& starts, std::string_view key,
+           double value) {
+    if (!starts.mayBegin(key)) {
+        return;
+    }
     const size_t first = detail::findWholeWord(text, key, 0);
     if (first == std::string::npos) {
         return;
     }
     std::array<char, kPlainDigitsSize> buffer;
+    const std::string_view newText = substitutionText(value, buffer);
     scratch.clear();
-    detail::appendReplacingWholeWords(scratch, text, key, substitutionText(value, buffer), first);
+    detail::appendReplacingWholeWords(scratch, text, key, newText, first);
     text.swap(scratch);
+    starts.add(newText);
 }
 
 // Room for a result text with its "+": beyond the magnitudes written as "0" and "\infty" the
@@ -145,9 +182,10 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
                                                        const FormulaValues& values) const {
     std::string text(latex);
     std::string scratch;
+    WordStarts starts(text);
     if (type == "Equation") {
         for (const auto& [key, value] : values) {
-            putIn(text, scratch, key, value);
+            putIn(text, scratch, starts, key, value);
         }
     } else if (type == "Relation") {
         // A relation without a known first given value cannot be evaluated.
@@ -158,7 +196,7 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
         if (found == values.end()) {
             return std::nullopt;
         }
-        putIn(text, scratch, "x", found->second);
+        putIn(text, scratch, starts, "x", found->second);
     }
 
     for (;;) {
