@@ -138,6 +138,7 @@ constexpr uint64_t kAllItems = itemBits(0, kItemCount);
 // ones compare the rest only where their first two characters are found.
 constexpr size_t kClassCount = 32;
 struct ItemTables {
+    std::array<bool, 256> begins{};  // whether a character is the first of an item
     std::array<uint8_t, 256> classOf{};
     std::array<std::array<uint64_t, kClassCount>, kClassCount> startingWith{};
 };
@@ -154,6 +155,7 @@ constexpr ItemTables kTables = [] {
         }
     };
     for (const std::string_view item : kItems) {
+        tables.begins[static_cast<unsigned char>(item[0])] = true;
         giveClass(item[0]);
         if (item.size() > 1) {
             giveClass(item[1]);
@@ -238,15 +240,20 @@ uint64_t TextScan::find(std::string_view text, size_t from, size_t to, uint64_t 
             }
         }
     };
-    // One table lookup per position; the last position of the text, which has no next
-    // character, is looked at after the loop.
+    // Most characters begin no item and are passed over with one lookup each. The last position
+    // of the text, which has no next character, is looked at after the loop.
     const auto* const characters = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = characters + std::min(to, text.size() - 1);
-    const uint64_t* row = kTables.startingWith[kTables.classOf[characters[from]]].data();
-    for (const auto* character = characters + from; character < end; ++character) {
-        const uint8_t following = kTables.classOf[character[1]];
-        const uint64_t candidates = row[following] & pending;
-        row = kTables.startingWith[following].data();
+    for (const auto* character = characters + from;; ++character) {
+        while (character < end && !kTables.begins[*character]) {
+            ++character;
+        }
+        if (character >= end) {
+            break;
+        }
+        const uint64_t candidates =
+            kTables.startingWith[kTables.classOf[character[0]]][kTables.classOf[character[1]]] &
+            pending;
         if (candidates != 0) {
             record(static_cast<size_t>(character - characters), candidates);
             if (pending == 0) {
@@ -255,7 +262,8 @@ uint64_t TextScan::find(std::string_view text, size_t from, size_t to, uint64_t 
         }
     }
     if (to == text.size()) {
-        const uint64_t candidates = row[0] & pending;
+        const unsigned char lastCharacter = characters[text.size() - 1];
+        const uint64_t candidates = kTables.startingWith[kTables.classOf[lastCharacter]][0] & pending;
         if (candidates != 0) {
             record(text.size() - 1, candidates);
         }
