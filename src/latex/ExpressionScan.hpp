@@ -120,37 +120,37 @@ enum class Marker : unsigned {
     kFrac,
 };
 
-// What a cycle of the evaluator looks for in its text, found in one pass: "nan" in any letter
-// case, "=", the texts of the clean-up rewrites and the markers of the reductions, each with its
-// first position. The clean-up keeps it up to date as it changes the text, looking again only
-// around the changed stretch, so a cycle reads its text about once instead of once per question.
+// What a cycle of the evaluator looks for in its text: "nan" in any letter case, "=", the texts
+// of the clean-up rewrites and the markers of the reductions. One pass over the text at the
+// start of a cycle finds them; as the clean-up changes the text, the items that occur around each
+// changed stretch are added. An item found may have been removed by a later change, so the
+// rewrites and the reductions still search for theirs; one that was not found does not occur.
+// A cycle so reads its text about once instead of once per question.
 class TextScan {
   public:
     explicit TextScan(std::string_view text);
 
     bool containsNaN() const;
-    bool contains(Marker marker) const;
+    // False when `marker` does not occur in the text.
+    bool mayContain(Marker marker) const {
+        return mayContain(kFirstMarkerItem + static_cast<size_t>(marker));
+    }
 
   private:
     friend bool normalizeScanned(std::string& text, TextScan& scan);
 
-    bool found(size_t item) const { return ((found_ >> item) & 1) != 0; }
-    size_t first(size_t item) const { return first_[item]; }
-    // Records the first occurrence of every item in `wanted` that starts from `from` to before
-    // `to`, in place of what was recorded for it; returns the items found.
-    uint64_t find(std::string_view text, size_t from, size_t to, uint64_t wanted);
-    // After a change of the text that replaced the characters from `start` to `oldEnd` by those
-    // from `start` to `newEnd` (everything before and after them is as it was): the items in
-    // `wanted` are brought up to date, the others are left stale.
-    void replaced(std::string_view text, size_t start, size_t oldEnd, size_t newEnd,
-                  uint64_t wanted);
+    static constexpr size_t kFirstMarkerItem = 20;  // after the rewrites of the clean-up
+
+    bool mayContain(size_t item) const { return ((found_ >> item) & 1) != 0; }
+    // Adds the items in `wanted` that start at a position from `from` to before `to`.
+    void find(std::string_view text, size_t from, size_t to, uint64_t wanted);
+    // After a change of the text from `start` to `end`: adds the items that occur now around it.
+    void changed(std::string_view text, size_t start, size_t end);
 
     uint64_t found_ = 0;
-    std::array<size_t, 64> first_;  // read only where found_ has the item's bit
 };
 
-// normalizeExpression on a text whose scan is `scan`; afterwards `scan` holds the reduction
-// markers of the cleaned text.
+// normalizeExpression on a text whose scan is `scan`, which it keeps up to date.
 bool normalizeScanned(std::string& text, TextScan& scan);
 
 }  // namespace tavo::detail

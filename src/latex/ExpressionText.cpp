@@ -24,21 +24,15 @@ const std::string& infinityDigits() {
     return digits;
 }
 
-// The stretch a replacement changed: it ended at `oldEnd` before and ends at `newEnd` now.
-struct ChangedEnd {
-    size_t oldEnd;
-    size_t newEnd;
-};
-
 // Replaces every occurrence left to right, the first being at `position`; a shorter or equal
-// replacement is written in place, so the usual clean-up rewrites allocate nothing.
-ChangedEnd replaceEvery(std::string& text, size_t position, std::string_view target,
-                        std::string_view replacement) {
+// replacement is written in place, so the usual clean-up rewrites allocate nothing. Returns where
+// the changed stretch of the text ends now.
+size_t replaceEvery(std::string& text, size_t position, std::string_view target,
+                    std::string_view replacement) {
     if (replacement.size() > target.size()) {
         // Longer replacements are rare; the change is taken to reach the end.
-        const size_t oldSize = text.size();
         replaceAll(text, target, replacement);
-        return {oldSize, text.size()};
+        return text.size();
     }
     size_t write = position;
     size_t read = position;
@@ -50,11 +44,11 @@ ChangedEnd replaceEvery(std::string& text, size_t position, std::string_view tar
         read = position + target.size();
         position = text.find(target, read);
     }
-    const ChangedEnd changed{read, write};
+    const size_t changedEnd = write;
     std::memmove(text.data() + write, text.data() + read, text.size() - read);
     write += text.size() - read;
     text.resize(write);
-    return changed;
+    return changedEnd;
 }
 
 struct Rewrite {
@@ -85,6 +79,7 @@ constexpr std::array<std::string_view, 13> kMarkerTexts{
 constexpr std::array<std::string_view, 8> kNaNTexts{"nan", "naN", "nAn", "nAN",
                                                     "Nan", "NaN", "NAn", "NAN"};
 constexpr size_t kFirstMarker = kRewrites.size();
+static_assert(kFirstMarker == 20, "TextScan::kFirstMarkerItem");
 constexpr size_t kFirstNaN = kFirstMarker + kMarkerTexts.size();
 constexpr size_t kEquals = kFirstNaN + kNaNTexts.size();
 constexpr size_t kItemCount = kEquals + 1;
@@ -126,7 +121,6 @@ constexpr size_t kLongestItem = [] {
 constexpr uint64_t itemBits(size_t first, size_t count) {
     return ((uint64_t{1} << count) - 1) << first;
 }
-constexpr uint64_t kRewriteBits = itemBits(0, kRewrites.size());
 constexpr uint64_t kMarkerBits = itemBits(kFirstMarker, kMarkerTexts.size());
 constexpr uint64_t kNaNBits = itemBits(kFirstNaN, kNaNTexts.size());
 constexpr uint64_t kAllItems = itemBits(0, kItemCount);
@@ -219,14 +213,10 @@ bool TextScan::containsNaN() const {
     return (found_ & kNaNBits) != 0;
 }
 
-bool TextScan::contains(Marker marker) const {
-    return found(kFirstMarker + static_cast<size_t>(marker));
-}
-
-uint64_t TextScan::find(std::string_view text, size_t from, size_t to, uint64_t wanted) {
-    uint64_t pending = wanted;
+void TextScan::find(std::string_view text, size_t from, size_t to, uint64_t wanted) {
+    uint64_t pending = wanted & ~found_;
     if (pending == 0 || from >= to) {
-        return 0;
+        return;
     }
     const auto record = [&](size_t position, uint64_t candidates) {
         // The tables match items of one or two characters whole; longer ones compare the rest.
@@ -235,7 +225,6 @@ uint64_t TextScan::find(std::string_view text, size_t from, size_t to, uint64_t 
             const uint64_t bit = uint64_t{1} << item;
             if ((bit & kLongItems) == 0 || restMatches(text, position, kItems[item])) {
                 found_ |= bit;
-                first_[item] = position;
                 pending &= ~bit;
             }
         }
@@ -257,7 +246,7 @@ uint64_t TextScan::find(std::string_view text, size_t from, size_t to, uint64_t 
         if (candidates != 0) {
             record(static_cast<size_t>(character - characters), candidates);
             if (pending == 0) {
-                return wanted;
+                return;
             }
         }
     }
@@ -268,44 +257,18 @@ uint64_t TextScan::find(std::string_view text, size_t from, size_t to, uint64_t 
             record(text.size() - 1, candidates);
         }
     }
-    return wanted & ~pending;
 }
 
-void TextScan::replaced(std::string_view text, size_t start, size_t oldEnd, size_t newEnd,
-                        uint64_t wanted) {
-    // A first occurrence that ends before the change is still the first. One after the change
-    // has moved, and one the change touched is lost. An occurrence that was not there before
-    // overlaps the new characters, so the stretch around them is looked at again for every
-    // item not settled before it; a lost item not found there is searched for after it.
-    uint64_t settled = 0;
-    uint64_t lost = 0;
-    for (uint64_t known = found_ & wanted; known != 0; known &= known - 1) {
-        const auto item = static_cast<size_t>(std::countr_zero(known));
-        const uint64_t bit = uint64_t{1} << item;
-        if (first_[item] + kItems[item].size() <= start) {
-            settled |= bit;
-        } else if (first_[item] >= oldEnd) {
-            first_[item] = first_[item] - oldEnd + newEnd;
-        } else {
-            lost |= bit;
-        }
-    }
-    found_ &= ~lost;
-    const size_t from = start >= kLongestItem - 1 ? start - (kLongestItem - 1) : 0;
-    const uint64_t refound = find(text, from, newEnd, wanted & ~settled);
-    for (uint64_t missing = lost & ~refound; missing != 0; missing &= missing - 1) {
-        const auto item = static_cast<size_t>(std::countr_zero(missing));
-        const size_t position = text.find(kItems[item], newEnd);
-        if (position != std::string_view::npos) {
-            found_ |= uint64_t{1} << item;
-            first_[item] = position;
-        }
-    }
+void TextScan::changed(std::string_view text, size_t start, size_t end) {
+    // An occurrence that was not there before overlaps the changed characters, so it starts at
+    // most kLongestItem - 1 characters before them.
+    find(text, start >= kLongestItem - 1 ? start - (kLongestItem - 1) : 0, end, kAllItems);
 }
 
 bool normalizeScanned(std::string& text, TextScan& scan) {
-    // Only the part after the last "=" counts; the left side of a formula drops away.
-    if (scan.found(kEquals)) {
+    // Only the part after the last "=" counts; the left side of a formula drops away. Cutting
+    // text off adds no occurrences.
+    if (scan.mayContain(kEquals)) {
         const size_t end = text.find_last_not_of('=');
         if (end == std::string::npos) {
             return false;
@@ -314,25 +277,26 @@ bool normalizeScanned(std::string& text, TextScan& scan) {
         const size_t equals = text.rfind('=');
         if (equals != std::string::npos) {
             text.erase(0, equals + 1);
-            scan.replaced(text, 0, equals + 1, 0, kRewriteBits | kMarkerBits);
         }
     } else if (text.empty()) {
         return false;
     }
-    // Only the rewrites whose text occurs are applied, each from its first occurrence.
-    for (uint64_t pending = scan.found_ & kRewriteBits; pending != 0;) {
-        const auto step = static_cast<size_t>(std::countr_zero(pending));
+    // The rewrites in order, each that occurs from its first occurrence.
+    for (size_t step = 0; step < kRewrites.size(); ++step) {
+        if (!scan.mayContain(step)) {
+            continue;
+        }
+        const std::string_view find = kRewrites[step].find;
+        const size_t position = text.find(find);
+        if (position == std::string::npos) {
+            continue;
+        }
         const std::string_view replacement =
             step == kInfinityRewrite ? std::string_view(infinityDigits()) : kRewrites[step].replace;
-        const size_t position = scan.first(step);
-        const ChangedEnd changed = replaceEvery(text, position, kRewrites[step].find, replacement);
-        const uint64_t laterRewrites = kRewriteBits & ~itemBits(0, step + 1);
-        scan.replaced(text, position, changed.oldEnd, changed.newEnd, laterRewrites | kMarkerBits);
-        pending = scan.found_ & laterRewrites;
+        scan.changed(text, position, replaceEvery(text, position, find, replacement));
     }
     if (!text.empty() && text.front() == '+') {
         text.erase(0, 1);
-        scan.replaced(text, 0, 1, 0, kMarkerBits);
     }
     return true;
 }

@@ -219,9 +219,9 @@ bool TavoFormulaCalculation::reduceOnce(std::string& text) const {
 }
 
 bool TavoFormulaCalculation::reduceMarked(std::string& text, const detail::TextScan& scan) const {
-    // A reduction whose marker does not occur has nothing to reduce.
+    // A reduction whose marker does not occur has nothing to reduce; the others search for it.
     using detail::Marker;
-    const auto occurs = [&scan](Marker marker) { return scan.contains(marker); };
+    const auto occurs = [&scan](Marker marker) { return scan.mayContain(marker); };
     return (occurs(Marker::kSin) && reduceSin(text)) ||
            (occurs(Marker::kArcsin) && reduceArcsin(text)) ||
            (occurs(Marker::kCos) && reduceCos(text)) ||
