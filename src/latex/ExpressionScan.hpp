@@ -11,9 +11,19 @@
 // Scanning helpers shared by the evaluator's reductions; not part of the folder's public surface.
 namespace tavo::detail {
 
-// Characters of a regular-expression word: [A-Za-z0-9_].
+// Characters of a regular-expression word: [A-Za-z0-9_]. A table, because the whole-word search
+// asks for every character of a formula.
+inline constexpr std::array<bool, 256> kWordCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                        (c >= '0' && c <= '9') || c == '_';
+    }
+    return table;
+}();
+
 constexpr bool isWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return kWordCharacters[static_cast<unsigned char>(c)];
 }
 
 // Characters of a digit run, the operands of powers and operators: [0-9.].

@@ -281,11 +281,12 @@ bool normalizeScanned(std::string& text, TextScan& scan) {
     } else if (text.empty()) {
         return false;
     }
-    // The rewrites in order, each that occurs from its first occurrence.
-    for (size_t step = 0; step < kRewrites.size(); ++step) {
-        if (!scan.mayContain(step)) {
-            continue;
-        }
+    // The rewrites in order, each that occurs from its first occurrence. A change may add later
+    // ones, so the set is read again after each.
+    constexpr uint64_t kRewriteItems = itemBits(0, kRewrites.size());
+    for (uint64_t pending = scan.found_ & kRewriteItems; pending != 0;) {
+        const auto step = static_cast<size_t>(std::countr_zero(pending));
+        pending = scan.found_ & kRewriteItems & ~itemBits(0, step + 1);
         const std::string_view find = kRewrites[step].find;
         const size_t position = text.find(find);
         if (position == std::string::npos) {
@@ -294,6 +295,7 @@ bool normalizeScanned(std::string& text, TextScan& scan) {
         const std::string_view replacement =
             step == kInfinityRewrite ? std::string_view(infinityDigits()) : kRewrites[step].replace;
         scan.changed(text, position, replaceEvery(text, position, find, replacement));
+        pending = scan.found_ & kRewriteItems & ~itemBits(0, step + 1);
     }
     if (!text.empty() && text.front() == '+') {
         text.erase(0, 1);
