@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace tavo {
 namespace {
@@ -82,6 +84,63 @@ void putIn(std::string& text, std::string& scratch, WordStarts& starts, std::str
     starts.add(newText);
 }
 
+constexpr std::array<uint64_t, 16> kIntegerPowersOfTen{
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
+    10000000000,
+    100000000000,
+    1000000000000,
+    10000000000000,
+    100000000000000,
+    1000000000000000,
+};
+
+// `magnitude` (from 1e-10 to 1e12) rounded to `places` fraction digits as the result text rounds
+// it, in units of the last kept place; absent where that cannot be told without its shortest
+// digits. The result text rounds the shortest digits that read back to the value, half to even.
+// Those digits lie within half a unit in the last place of the value from the value itself, so
+// unless the value is that close to half a unit of the last kept place, they round to the same
+// whole number of units as the value does; the exact product of the value and the power of ten,
+// which one fused multiply-add gives, tells which. Finding the shortest digits costs several
+// times as much, and most results are not close to half a unit.
+std::optional<uint64_t> roundedUnits(double magnitude, size_t places) {
+    constexpr double kWholeNumbers = 4503599627370496.0;  // 2^52: whole numbers and their neighbours
+    if (places >= kIntegerPowersOfTen.size()) {
+        return std::nullopt;
+    }
+    const auto scale = static_cast<double>(kIntegerPowersOfTen[places]);
+    const double high = magnitude * scale;
+    if (!(high < kWholeNumbers)) {
+        return std::nullopt;
+    }
+    const double low = std::fma(magnitude, scale, -high);  // magnitude * scale == high + low
+    double whole = std::floor(high);
+    double fraction = (high - whole) + low;
+    if (fraction < 0) {
+        whole -= 1;
+        fraction += 1;
+    } else if (fraction >= 1) {
+        whole += 1;
+        fraction -= 1;
+    }
+    // Half a unit in the last place of the value either side, scaled, and room for the rounding
+    // of `fraction` itself.
+    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    const double margin = (next - magnitude) * scale + 0x1p-50;
+    if (std::fabs(fraction - 0.5) <= margin) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+}
+
 // Room for a result text with its "+": beyond the magnitudes written as "0" and "\infty" the
 // shortest digits of a value take at most 40 characters (13 before the point, or up to 9 zeros
 // and 17 digits after it), and rounding adds a carry digit and signs and brackets four more.
@@ -111,41 +170,55 @@ std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, doub
     if (std::isnan(x)) {
         return fixed("NaN");
     }
+    const size_t places = decimalPlaces > 0 ? static_cast<size_t>(decimalPlaces) : 0;
     // One free place in front of the digits for the carry of rounding 9.99 up.
     std::array<char, kResultTextSize> digits;
     char* const begin = digits.data() + 1;
-    char* const end = detail::toPlainChars(begin, digits.data() + digits.size(), std::fabs(x));
-    char* const point = std::find(begin, end, '.');
-    const size_t places = decimalPlaces > 0 ? static_cast<size_t>(decimalPlaces) : 0;
-    std::string_view integerPart(begin, point);
-    std::string_view fractionPart =
-        point == end ? std::string_view() : std::string_view(point + 1, end);
-    if (fractionPart.size() > places) {
-        // The kept digits close up over the point; the dropped ones stay where they are.
-        const char* const dropped = point + 1 + places;
-        std::memmove(point, point + 1, places);
-        char* keptBegin = begin;
-        char* const keptEnd = point + places;
-        bool roundUp = *dropped > '5';
-        if (*dropped == '5') {
-            // Exactly half only when nothing but zeros follows; then round to the even digit.
-            roundUp = std::any_of(dropped + 1, static_cast<const char*>(end),
-                                  [](char c) { return c != '0'; }) ||
-                      (keptEnd[-1] - '0') % 2 == 1;
+    std::string_view integerPart;
+    std::string_view fractionPart;
+    if (const std::optional<uint64_t> units = roundedUnits(std::fabs(x), places)) {
+        const uint64_t unit = kIntegerPowersOfTen[places];
+        char* const fraction =
+            std::to_chars(begin, digits.data() + digits.size(), *units / unit).ptr;
+        uint64_t rest = *units % unit;
+        for (size_t digit = places; digit > 0; --digit) {
+            fraction[digit - 1] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
         }
-        if (roundUp) {
-            char* digit = keptEnd;
-            while (digit != keptBegin && digit[-1] == '9') {
-                *--digit = '0';
+        integerPart = std::string_view(begin, fraction);
+        fractionPart = std::string_view(fraction, places);
+    } else {
+        char* const end = detail::toPlainChars(begin, digits.data() + digits.size(), std::fabs(x));
+        char* const point = std::find(begin, end, '.');
+        integerPart = std::string_view(begin, point);
+        fractionPart = point == end ? std::string_view() : std::string_view(point + 1, end);
+        if (fractionPart.size() > places) {
+            // The kept digits close up over the point; the dropped ones stay where they are.
+            const char* const dropped = point + 1 + places;
+            std::memmove(point, point + 1, places);
+            char* keptBegin = begin;
+            char* const keptEnd = point + places;
+            bool roundUp = *dropped > '5';
+            if (*dropped == '5') {
+                // Exactly half only when nothing but zeros follows; then round to the even digit.
+                roundUp = std::any_of(dropped + 1, static_cast<const char*>(end),
+                                      [](char c) { return c != '0'; }) ||
+                          (keptEnd[-1] - '0') % 2 == 1;
             }
-            if (digit == keptBegin) {
-                *--keptBegin = '1';
-            } else {
-                ++digit[-1];
+            if (roundUp) {
+                char* digit = keptEnd;
+                while (digit != keptBegin && digit[-1] == '9') {
+                    *--digit = '0';
+                }
+                if (digit == keptBegin) {
+                    *--keptBegin = '1';
+                } else {
+                    ++digit[-1];
+                }
             }
+            integerPart = std::string_view(keptBegin, keptEnd - places);
+            fractionPart = std::string_view(keptEnd - places, keptEnd);
         }
-        integerPart = std::string_view(keptBegin, keptEnd - places);
-        fractionPart = std::string_view(keptEnd - places, keptEnd);
     }
     while (!fractionPart.empty() && fractionPart.back() == '0') {
         fractionPart.remove_suffix(1);
