@@ -130,21 +130,27 @@ enum class Marker : unsigned {
     kFrac,
 };
 
-// What a cycle of the evaluator looks for in its text: "nan" in any letter case, "=", the texts
-// of the clean-up rewrites and the markers of the reductions. One pass over the text at the
-// start of a cycle finds them; as the clean-up changes the text, the items that occur around each
-// changed stretch are added. An item found may have been removed by a later change, so the
-// rewrites and the reductions still search for theirs; one that was not found does not occur.
-// A cycle so reads its text about once instead of once per question.
+// What the cycles of an evaluation look for in its text: "nan" in any letter case, "=", the
+// texts of the clean-up rewrites and the markers of the reductions. One pass over the text the
+// evaluation starts with finds them; after that, each change of the text adds the items that
+// occur around the changed stretch. An item found may have been removed by a later change, so
+// every use of an item still searches the text for it (and the scan forgets one that is not
+// there any more); an item not found does not occur. So a cycle looks at the few characters it
+// changed instead of reading its whole text once per question.
 class TextScan {
   public:
     explicit TextScan(std::string_view text);
 
-    bool containsNaN() const;
+    // Whether "nan" occurs in any letter case in `text`, the text scanned.
+    bool containsNaN(std::string_view text);
     // False when `marker` does not occur in the text.
     bool mayContain(Marker marker) const {
         return mayContain(kFirstMarkerItem + static_cast<size_t>(marker));
     }
+    // After the text changed from `before` to `after`: adds what occurs around the change.
+    void changed(std::string_view before, std::string_view after);
+    // Forgets `marker` unless it still occurs in `text`, the text scanned.
+    void recheck(std::string_view text, Marker marker);
 
   private:
     friend bool normalizeScanned(std::string& text, TextScan& scan);
@@ -152,6 +158,7 @@ class TextScan {
     static constexpr size_t kFirstMarkerItem = 20;  // after the rewrites of the clean-up
 
     bool mayContain(size_t item) const { return ((found_ >> item) & 1) != 0; }
+    void ruleOut(size_t item) { found_ &= ~(uint64_t{1} << item); }
     // Adds the items in `wanted` that start at a position from `from` to before `to`.
     void find(std::string_view text, size_t from, size_t to, uint64_t wanted);
     // After a change of the text from `start` to `end`: adds the items that occur now around it.

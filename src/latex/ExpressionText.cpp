@@ -209,8 +209,32 @@ TextScan::TextScan(std::string_view text) {
     find(text, 0, text.size(), kAllItems);
 }
 
-bool TextScan::containsNaN() const {
-    return (found_ & kNaNBits) != 0;
+bool TextScan::containsNaN(std::string_view text) {
+    if ((found_ & kNaNBits) == 0) {
+        return false;
+    }
+    // Every window of three characters holds exactly one position p with p % 3 == 2, and in an
+    // occurrence of "nan" that position holds an "n" or the "a": only those are looked at.
+    const auto nanAt = [text](size_t start) {
+        return start + 2 < text.size() && (text[start] | 0x20) == 'n' &&
+               (text[start + 1] | 0x20) == 'a' && (text[start + 2] | 0x20) == 'n';
+    };
+    for (size_t position = 2; position < text.size(); position += 3) {
+        const int c = text[position] | 0x20;
+        if ((c == 'n' && (nanAt(position - 2) || nanAt(position))) ||
+            (c == 'a' && nanAt(position - 1))) {
+            return true;
+        }
+    }
+    found_ &= ~kNaNBits;
+    return false;
+}
+
+void TextScan::recheck(std::string_view text, Marker marker) {
+    const size_t item = kFirstMarker + static_cast<size_t>(marker);
+    if (text.find(kItems[item]) == std::string_view::npos) {
+        ruleOut(item);
+    }
 }
 
 void TextScan::find(std::string_view text, size_t from, size_t to, uint64_t wanted) {
@@ -265,6 +289,53 @@ void TextScan::changed(std::string_view text, size_t start, size_t end) {
     find(text, start >= kLongestItem - 1 ? start - (kLongestItem - 1) : 0, end, kAllItems);
 }
 
+namespace {
+
+// The number of characters two texts have in common at their start, compared eight at a time.
+size_t commonStart(std::string_view a, std::string_view b) {
+    const size_t shorter = std::min(a.size(), b.size());
+    size_t count = 0;
+    for (; count + sizeof(uint64_t) <= shorter; count += sizeof(uint64_t)) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a.data() + count, sizeof x);
+        std::memcpy(&y, b.data() + count, sizeof y);
+        if (x != y) {
+            break;
+        }
+    }
+    while (count < shorter && a[count] == b[count]) {
+        ++count;
+    }
+    return count;
+}
+
+// The number of characters two texts have in common at their end, at most `limit`.
+size_t commonEnd(std::string_view a, std::string_view b, size_t limit) {
+    size_t count = 0;
+    for (; count + sizeof(uint64_t) <= limit; count += sizeof(uint64_t)) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a.data() + a.size() - count - sizeof x, sizeof x);
+        std::memcpy(&y, b.data() + b.size() - count - sizeof y, sizeof y);
+        if (x != y) {
+            break;
+        }
+    }
+    while (count < limit && a[a.size() - 1 - count] == b[b.size() - 1 - count]) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+void TextScan::changed(std::string_view before, std::string_view after) {
+    const size_t start = commonStart(before, after);
+    const size_t kept = commonEnd(before, after, std::min(before.size(), after.size()) - start);
+    changed(after, start, after.size() - kept);
+}
+
 bool normalizeScanned(std::string& text, TextScan& scan) {
     // Only the part after the last "=" counts; the left side of a formula drops away. Cutting
     // text off adds no occurrences.
@@ -278,6 +349,7 @@ bool normalizeScanned(std::string& text, TextScan& scan) {
         if (equals != std::string::npos) {
             text.erase(0, equals + 1);
         }
+        scan.ruleOut(kEquals);
     } else if (text.empty()) {
         return false;
     }
@@ -290,11 +362,15 @@ bool normalizeScanned(std::string& text, TextScan& scan) {
         const std::string_view find = kRewrites[step].find;
         const size_t position = text.find(find);
         if (position == std::string::npos) {
+            scan.ruleOut(step);
             continue;
         }
         const std::string_view replacement =
             step == kInfinityRewrite ? std::string_view(infinityDigits()) : kRewrites[step].replace;
-        scan.changed(text, position, replaceEvery(text, position, find, replacement));
+        // Every occurrence is replaced: one left can only overlap the change.
+        const size_t changedEnd = replaceEvery(text, position, find, replacement);
+        scan.ruleOut(step);
+        scan.changed(text, position, changedEnd);
         pending = scan.found_ & kRewriteItems & ~itemBits(0, step + 1);
     }
     if (!text.empty() && text.front() == '+') {

@@ -272,41 +272,55 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
         putIn(text, scratch, starts, "x", found->second);
     }
 
+    // The scan follows the text through the cycles; `before` keeps the text a reduction
+    // started from, so that the scan learns which stretch it changed.
+    detail::TextScan scan(text);
+    std::string before;
     for (;;) {
-        detail::TextScan scan(text);
-        if (scan.containsNaN()) {
+        if (scan.containsNaN(text)) {
             return std::numeric_limits<double>::quiet_NaN();
         }
         if (!detail::normalizeScanned(text, scan)) {
             return std::nullopt;
         }
         logLine("{}", text);
+        before.assign(text);
         if (!reduceMarked(text, scan)) {
             return detail::numberValue(text);
         }
+        scan.changed(before, text);
     }
 }
 
 bool TavoFormulaCalculation::reduceOnce(std::string& text) const {
-    return reduceMarked(text, detail::TextScan(text));
+    detail::TextScan scan(text);
+    return reduceMarked(text, scan);
 }
 
-bool TavoFormulaCalculation::reduceMarked(std::string& text, const detail::TextScan& scan) const {
-    // A reduction whose marker does not occur has nothing to reduce; the others search for it.
+bool TavoFormulaCalculation::reduceMarked(std::string& text, detail::TextScan& scan) const {
     using detail::Marker;
-    const auto occurs = [&scan](Marker marker) { return scan.mayContain(marker); };
-    return (occurs(Marker::kSin) && reduceSin(text)) ||
-           (occurs(Marker::kArcsin) && reduceArcsin(text)) ||
-           (occurs(Marker::kCos) && reduceCos(text)) ||
-           (occurs(Marker::kArccos) && reduceArccos(text)) ||
-           (occurs(Marker::kTan) && reduceTan(text)) ||
-           (occurs(Marker::kArctan) && reduceArctan(text)) ||
-           (occurs(Marker::kBracket) && reduceBrackets(text)) ||
-           (occurs(Marker::kPower) && reducePower(text)) ||
-           (occurs(Marker::kTimes) && reduceOperator(text, '*')) ||
-           (occurs(Marker::kPlus) && reduceOperator(text, '+')) ||
-           (occurs(Marker::kMinus) && reduceOperator(text, '-')) ||
-           (occurs(Marker::kSqrt) && reduceSqrt(text)) || (occurs(Marker::kFrac) && reduceFrac(text));
+    // A reduction whose marker does not occur has nothing to reduce. One that reduced used up an
+    // occurrence of its marker; the scan forgets the marker when that was the last.
+    const auto reduceIf = [&scan, &text](Marker marker, const auto& reduce) {
+        if (!scan.mayContain(marker) || !reduce()) {
+            return false;
+        }
+        scan.recheck(text, marker);
+        return true;
+    };
+    return reduceIf(Marker::kSin, [&] { return reduceSin(text); }) ||
+           reduceIf(Marker::kArcsin, [&] { return reduceArcsin(text); }) ||
+           reduceIf(Marker::kCos, [&] { return reduceCos(text); }) ||
+           reduceIf(Marker::kArccos, [&] { return reduceArccos(text); }) ||
+           reduceIf(Marker::kTan, [&] { return reduceTan(text); }) ||
+           reduceIf(Marker::kArctan, [&] { return reduceArctan(text); }) ||
+           reduceIf(Marker::kBracket, [&] { return reduceBrackets(text); }) ||
+           reduceIf(Marker::kPower, [&] { return reducePower(text); }) ||
+           reduceIf(Marker::kTimes, [&] { return reduceOperator(text, '*'); }) ||
+           reduceIf(Marker::kPlus, [&] { return reduceOperator(text, '+'); }) ||
+           reduceIf(Marker::kMinus, [&] { return reduceOperator(text, '-'); }) ||
+           reduceIf(Marker::kSqrt, [&] { return reduceSqrt(text); }) ||
+           reduceIf(Marker::kFrac, [&] { return reduceFrac(text); });
 }
 
 bool TavoFormulaCalculation::replaceFirstOccurrence(std::string& text, std::string_view target,

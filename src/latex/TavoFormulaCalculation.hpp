@@ -75,7 +75,7 @@ class TavoFormulaCalculation {
 
   private:
     // reduceOnce on a text whose reduction markers `scan` has found.
-    bool reduceMarked(std::string& text, const detail::TextScan& scan) const;
+    bool reduceMarked(std::string& text, detail::TextScan& scan) const;
     bool writeResult(std::string& text, std::string_view target, double value) const;
     bool reduceTrigonometric(std::string& text, std::string_view name,
                              double (*compute)(double)) const;
