@@ -7,10 +7,12 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace tavo::detail {
 namespace {
@@ -140,16 +142,104 @@ void appendReplacingWholeWords(std::string& out, std::string_view text, std::str
     out.append(text, copied);
 }
 
+std::optional<Scaled> scaledExactly(double magnitude, size_t places) {
+    constexpr double kWholeNumbers = 4503599627370496.0;  // 2^52: whole numbers and their neighbours
+    if (places >= kIntegerPowersOfTen.size()) {
+        return std::nullopt;
+    }
+    const auto scale = static_cast<double>(kIntegerPowersOfTen[places]);
+    const double high = magnitude * scale;
+    if (!(high < kWholeNumbers)) {
+        return std::nullopt;
+    }
+    const double low = std::fma(magnitude, scale, -high);  // magnitude * scale == high + low
+    auto whole = static_cast<uint64_t>(high);
+    double fraction = (high - static_cast<double>(whole)) + low;
+    if (fraction < 0) {
+        --whole;
+        fraction += 1;
+    } else if (fraction >= 1) {
+        ++whole;
+        fraction -= 1;
+    }
+    return Scaled{whole, fraction};
+}
+
+namespace {
+
+// The plain decimal with the fewest fraction digits, at most 15 digits in all, that reads back
+// to `magnitude` (positive, not whole), as its digits and their count after the point. A decimal
+// read back is the value only where it is the nearest to it on its grid of places, and having it
+// on a grid of places means having it on every finer one, so the fewest places are found by
+// halving.
+std::optional<std::pair<uint64_t, size_t>> shortDecimal(double magnitude) {
+    const auto readsBack = [magnitude](size_t places) -> std::optional<uint64_t> {
+        const std::optional<Scaled> scaled = scaledExactly(magnitude, places);
+        if (!scaled) {
+            return std::nullopt;
+        }
+        const uint64_t units = scaled->whole + (scaled->fraction >= 0.5 ? 1 : 0);
+        if (static_cast<double>(units) / static_cast<double>(kIntegerPowersOfTen[places]) !=
+            magnitude) {
+            return std::nullopt;
+        }
+        return units;
+    };
+    size_t most = 1;
+    while (most + 1 < kIntegerPowersOfTen.size() &&
+           scaledExactly(magnitude, most + 1).has_value()) {
+        ++most;
+    }
+    std::optional<uint64_t> units = readsBack(most);
+    if (!units) {
+        return std::nullopt;
+    }
+    size_t fewest = 1;
+    size_t places = most;
+    while (fewest < places) {
+        const size_t middle = (fewest + places) / 2;
+        if (const std::optional<uint64_t> found = readsBack(middle)) {
+            places = middle;
+            units = found;
+        } else {
+            fewest = middle + 1;
+        }
+    }
+    return std::pair{*units, places};
+}
+
+}  // namespace
+
 char* toPlainChars(char* first, char* last, double value) {
     constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+    constexpr ptrdiff_t kLongestShortText = 33;  // sign, 16 digits, point, 15 digits
     const double magnitude = std::fabs(value);
-    if (magnitude < kExactIntegers && magnitude == std::trunc(magnitude)) {
-        if (std::signbit(value) && first != last) {
+    if (magnitude >= kExactIntegers || last - first < kLongestShortText) {
+        return std::to_chars(first, last, value, std::chars_format::fixed).ptr;
+    }
+    if (magnitude == std::trunc(magnitude)) {
+        if (std::signbit(value)) {
             *first++ = '-';
         }
         return std::to_chars(first, last, static_cast<uint64_t>(magnitude)).ptr;
     }
-    return std::to_chars(first, last, value, std::chars_format::fixed).ptr;
+    const auto decimal = shortDecimal(magnitude);
+    if (!decimal) {
+        return std::to_chars(first, last, value, std::chars_format::fixed).ptr;
+    }
+    const auto [units, places] = *decimal;
+    const uint64_t unit = kIntegerPowersOfTen[places];
+    if (value < 0) {
+        *first++ = '-';
+    }
+    char* const point = std::to_chars(first, last, units / unit).ptr;
+    *point = '.';
+    uint64_t rest = units % unit;
+    for (size_t digit = places; digit > 0; --digit) {
+        point[digit] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    return point + places + 1;
 }
 
 ShortText& ShortText::appendOnHeap(std::string_view piece) {

@@ -108,9 +108,37 @@ class ShortText {
     std::string heap_;
 };
 
+inline constexpr std::array<uint64_t, 16> kIntegerPowersOfTen{
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
+    10000000000,
+    100000000000,
+    1000000000000,
+    10000000000000,
+    100000000000000,
+    1000000000000000,
+};
+
+// A value times a power of ten, exactly: the whole part and the fraction in [0, 1), the fraction
+// rounded once. Absent when the product reaches 2^52 or the power is beyond the table.
+struct Scaled {
+    uint64_t whole;
+    double fraction;
+};
+std::optional<Scaled> scaledExactly(double magnitude, size_t places);
+
 // Writes `value` as std::to_chars(first, last, value, std::chars_format::fixed) does: the plain
-// digits of the shortest text that reads back to the value. Whole numbers below 2^53, frequent
-// in formulas, take the integer conversion, which gives the same digits at a fraction of the cost.
+// digits of the shortest text that reads back to the value. Whole numbers below 2^53 take the
+// integer conversion, and plain decimals of at most 15 digits are found by exact scaling, which
+// give the same digits at a fraction of the cost; values have mostly been read from such texts.
 char* toPlainChars(char* first, char* last, double value);
 
 // The markers of the reductions, in the order reduceOnce tries them.

@@ -84,25 +84,6 @@ void putIn(std::string& text, std::string& scratch, WordStarts& starts, std::str
     starts.add(newText);
 }
 
-constexpr std::array<uint64_t, 16> kIntegerPowersOfTen{
-    1,
-    10,
-    100,
-    1000,
-    10000,
-    100000,
-    1000000,
-    10000000,
-    100000000,
-    1000000000,
-    10000000000,
-    100000000000,
-    1000000000000,
-    10000000000000,
-    100000000000000,
-    1000000000000000,
-};
-
 // `magnitude` (from 1e-10 to 1e12) rounded to `places` fraction digits as the result text rounds
 // it, in units of the last kept place; absent where that cannot be told without its shortest
 // digits. The result text rounds the shortest digits that read back to the value, half to even.
@@ -112,33 +93,19 @@ constexpr std::array<uint64_t, 16> kIntegerPowersOfTen{
 // which one fused multiply-add gives, tells which. Finding the shortest digits costs several
 // times as much, and most results are not close to half a unit.
 std::optional<uint64_t> roundedUnits(double magnitude, size_t places) {
-    constexpr double kWholeNumbers = 4503599627370496.0;  // 2^52: whole numbers and their neighbours
-    if (places >= kIntegerPowersOfTen.size()) {
+    const std::optional<detail::Scaled> scaled = detail::scaledExactly(magnitude, places);
+    if (!scaled) {
         return std::nullopt;
-    }
-    const auto scale = static_cast<double>(kIntegerPowersOfTen[places]);
-    const double high = magnitude * scale;
-    if (!(high < kWholeNumbers)) {
-        return std::nullopt;
-    }
-    const double low = std::fma(magnitude, scale, -high);  // magnitude * scale == high + low
-    double whole = std::floor(high);
-    double fraction = (high - whole) + low;
-    if (fraction < 0) {
-        whole -= 1;
-        fraction += 1;
-    } else if (fraction >= 1) {
-        whole += 1;
-        fraction -= 1;
     }
     // Half a unit in the last place of the value either side, scaled, and room for the rounding
-    // of `fraction` itself.
+    // of the fraction itself.
     const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    const auto scale = static_cast<double>(detail::kIntegerPowersOfTen[places]);
     const double margin = (next - magnitude) * scale + 0x1p-50;
-    if (std::fabs(fraction - 0.5) <= margin) {
+    if (std::fabs(scaled->fraction - 0.5) <= margin) {
         return std::nullopt;
     }
-    return static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return scaled->whole + (scaled->fraction > 0.5 ? 1 : 0);
 }
 
 // Room for a result text with its "+": beyond the magnitudes written as "0" and "\infty" the
@@ -177,7 +144,7 @@ std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, doub
     std::string_view integerPart;
     std::string_view fractionPart;
     if (const std::optional<uint64_t> units = roundedUnits(std::fabs(x), places)) {
-        const uint64_t unit = kIntegerPowersOfTen[places];
+        const uint64_t unit = detail::kIntegerPowersOfTen[places];
         char* const fraction =
             std::to_chars(begin, digits.data() + digits.size(), *units / unit).ptr;
         uint64_t rest = *units % unit;
