@@ -12,18 +12,15 @@ Localization& Localization::shared() {
     return localization;
 }
 
-Localization::Localization() {
-    load();
-}
-
 void Localization::setLanguage(std::string language) {
     language_ = std::move(language);
-    load();
+    loaded_ = false;
+    table_.clear();
+    lookedUp_.clear();
 }
 
 void Localization::load() {
-    table_.clear();
-    lookedUp_.clear();
+    loaded_ = true;
     auto content = ResourceBundle::shared().read(language_, "json", "strings");
     if (!content) {
         logLine("LOCALIZATION: no string table for language {}", language_);
@@ -42,6 +39,9 @@ void Localization::load() {
 }
 
 const std::string& Localization::text(std::string_view key) {
+    if (!loaded_) {
+        load();
+    }
     if (auto known = lookedUp_.find(key); known != lookedUp_.end()) {
         return known->second;
     }

@@ -21,10 +21,13 @@ public:
     const std::string& text(std::string_view key);
 
 private:
-    Localization();
+    Localization() = default;
     void load();
 
     std::string language_ = "en";
+    // The table is read at the first lookup after a language is set, so that a start which
+    // sets the language reads it once.
+    bool loaded_ = false;
     std::map<std::string, std::string, std::less<>> table_;
     std::map<std::string, std::string, std::less<>> lookedUp_;
 };

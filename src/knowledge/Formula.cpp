@@ -1,6 +1,5 @@
 #include "knowledge/Formula.hpp"
 
-#include "knowledge/RuleKey.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
@@ -137,12 +136,7 @@ FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> deci
 }
 
 bool Formula::conditionsWellFormed() const {
-    if (!conditions) {
-        return true;
-    }
-    return std::all_of(conditions->begin(), conditions->end(), [](const std::string& condition) {
-        return parseCondition(condition).has_value();
-    });
+    return !conditions || conditions->malformed().empty();
 }
 
 }  // namespace tavo

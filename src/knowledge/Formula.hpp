@@ -1,5 +1,6 @@
 #pragma once
 
+#include "knowledge/FormulaConditions.hpp"
 #include "numbers/Digit.hpp"
 
 #include <map>
@@ -28,7 +29,7 @@ struct Formula {
     std::vector<std::string> given;
     std::string latex;
     std::string identifier;
-    std::optional<std::vector<std::string>> conditions;  // "left comparison bound"
+    std::optional<FormulaConditions> conditions;  // "left comparison bound"
     std::string description;
 
     // The formula with every key typeset as its symbol's LaTeX.

@@ -3,80 +3,107 @@
 namespace tavo::detail {
 namespace {
 
-const nlohmann::json& field(const nlohmann::json& object, std::string_view key) {
-    const auto found = object.find(key);
-    if (found == object.end()) {
+std::string_view textOf(const JsonValue& string) {
+    return {string.GetString(), string.GetStringLength()};
+}
+
+// The member of `object` with `key`; of several the last, as a JSON object model keeps it.
+const JsonValue* member(const JsonValue& object, std::string_view key) {
+    for (auto found = object.MemberEnd(); found != object.MemberBegin();) {
+        --found;
+        if (textOf(found->name) == key) {
+            return &found->value;
+        }
+    }
+    return nullptr;
+}
+
+// A present, non-null member, or none.
+const JsonValue* optionalMember(const JsonValue& object, std::string_view key) {
+    const JsonValue* value = member(object, key);
+    return value == nullptr || value->IsNull() ? nullptr : value;
+}
+
+const JsonValue& field(const JsonValue& object, std::string_view key) {
+    const JsonValue* value = member(object, key);
+    if (value == nullptr) {
         throw DecodeError("key \"" + std::string(key) + "\" is missing");
     }
-    return *found;
+    return *value;
 }
 
 [[noreturn]] void wrongType(std::string_view key, std::string_view expected) {
     throw DecodeError("key \"" + std::string(key) + "\" is not " + std::string(expected));
 }
 
-std::vector<std::string> stringArray(const nlohmann::json& value, std::string_view key) {
-    if (!value.is_array()) {
+std::vector<std::string> stringArray(const JsonValue& value, std::string_view key) {
+    if (!value.IsArray()) {
         wrongType(key, "an array of strings");
     }
     std::vector<std::string> strings;
-    strings.reserve(value.size());
-    for (const nlohmann::json& element : value) {
-        if (!element.is_string()) {
+    strings.reserve(value.Size());
+    for (const JsonValue& element : value.GetArray()) {
+        if (!element.IsString()) {
             wrongType(key, "an array of strings");
         }
-        strings.push_back(element.get<std::string>());
+        strings.emplace_back(textOf(element));
     }
     return strings;
 }
 
 }  // namespace
 
-std::string requireString(const nlohmann::json& object, std::string_view key) {
-    const nlohmann::json& value = field(object, key);
-    if (!value.is_string()) {
+std::string requireString(const JsonValue& object, std::string_view key) {
+    const JsonValue& value = field(object, key);
+    if (!value.IsString()) {
         wrongType(key, "a string");
     }
-    return value.get<std::string>();
+    return std::string(textOf(value));
 }
 
-double requireNumber(const nlohmann::json& object, std::string_view key) {
-    const nlohmann::json& value = field(object, key);
-    // is_number excludes booleans, which the library would otherwise convert.
-    if (!value.is_number()) {
+double requireNumber(const JsonValue& object, std::string_view key) {
+    const JsonValue& value = field(object, key);
+    if (!value.IsNumber()) {
         wrongType(key, "a number");
     }
-    return value.get<double>();
+    return value.GetDouble();
 }
 
-std::vector<std::string> requireStringArray(const nlohmann::json& object, std::string_view key) {
+std::vector<std::string> requireStringArray(const JsonValue& object, std::string_view key) {
     return stringArray(field(object, key), key);
 }
 
-std::optional<std::vector<std::string>> optionalStringArray(const nlohmann::json& object,
+std::optional<std::vector<std::string>> optionalStringArray(const JsonValue& object,
                                                             std::string_view key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
+    const JsonValue* value = optionalMember(object, key);
+    if (value == nullptr) {
         return std::nullopt;
     }
-    return stringArray(*found, key);
+    return stringArray(*value, key);
 }
 
-std::optional<std::map<std::string, double>> optionalNumberMap(const nlohmann::json& object,
+std::optional<std::map<std::string, double>> optionalNumberMap(const JsonValue& object,
                                                                std::string_view key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
+    const JsonValue* value = optionalMember(object, key);
+    if (value == nullptr) {
         return std::nullopt;
     }
-    if (!found->is_object()) {
+    if (!value->IsObject()) {
         wrongType(key, "an object of numbers");
     }
+    // From the last member back, so that of several with one name the last is the one kept
+    // and checked.
     std::map<std::string, double> numbers;
-    for (const auto& [name, value] : found->items()) {
-        if (!value.is_number()) {
+    for (auto entry = value->MemberEnd(); entry != value->MemberBegin();) {
+        --entry;
+        std::string name(textOf(entry->name));
+        if (numbers.contains(name)) {
+            continue;
+        }
+        if (!entry->value.IsNumber()) {
             wrongType(key, "an object of numbers");
         }
-        numbers.emplace(name, value.get<double>());
+        numbers.emplace(std::move(name), entry->value.GetDouble());
     }
     return numbers;
 }

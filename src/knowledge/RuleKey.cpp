@@ -4,7 +4,6 @@
 
 #include <array>
 #include <utility>
-#include <vector>
 
 namespace tavo {
 namespace {
@@ -15,21 +14,6 @@ constexpr std::array<std::pair<RuleKey, std::string_view>, 4> rawValues = {{
     {RuleKey::lessThanOrEqual, "lessThanOrEqual"},
     {RuleKey::lessThan, "lessThan"},
 }};
-
-// Splits at every space and keeps empty parts, so that two spaces make an empty part.
-std::vector<std::string_view> splitAtSpaces(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t space = text.find(' ', start);
-        parts.push_back(
-            text.substr(start, space == std::string_view::npos ? space : space - start));
-        if (space == std::string_view::npos) {
-            return parts;
-        }
-        start = space + 1;
-    }
-}
 
 }  // namespace
 
@@ -71,16 +55,20 @@ std::string_view violationWords(RuleKey key) {
 }
 
 std::optional<Condition> parseCondition(std::string_view text) {
-    const std::vector<std::string_view> parts = splitAtSpaces(text);
-    if (parts.size() < 3 || parts[0].empty()) {
+    // The parts are split at single spaces, so two spaces in a row make an empty part.
+    const std::size_t first = text.find(' ');
+    const std::size_t second = first == std::string_view::npos ? first : text.find(' ', first + 1);
+    if (second == std::string_view::npos || first == 0) {
         return std::nullopt;
     }
-    const std::optional<RuleKey> comparison = ruleKeyFromRawValue(parts[1]);
-    const std::optional<double> bound = parseDouble(parts[2]);
+    const std::string_view boundText = text.substr(second + 1);
+    const std::optional<RuleKey> comparison =
+        ruleKeyFromRawValue(text.substr(first + 1, second - first - 1));
+    const std::optional<double> bound = parseDouble(boundText.substr(0, boundText.find(' ')));
     if (!comparison || !bound) {
         return std::nullopt;
     }
-    return Condition{std::string(parts[0]), *comparison, *bound};
+    return Condition{std::string(text.substr(0, first)), *comparison, *bound};
 }
 
 }  // namespace tavo

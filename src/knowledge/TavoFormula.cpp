@@ -1,7 +1,6 @@
 #include "knowledge/TavoFormula.hpp"
 
 #include "knowledge/JsonFields.hpp"
-#include "knowledge/RuleKey.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "platform/Log.hpp"
 #include "platform/ResourceBundle.hpp"
@@ -11,7 +10,7 @@
 namespace tavo {
 namespace {
 
-Formula decodeFormula(const nlohmann::json& object) {
+Formula decodeFormula(const detail::JsonValue& object) {
     Formula formula;
     formula.category = detail::requireString(object, "category");
     formula.subcategory = detail::requireString(object, "subcategory");
@@ -29,13 +28,12 @@ Formula decodeFormula(const nlohmann::json& object) {
 
 void reportMalformedConditions(const std::vector<Formula>& formulas) {
     for (const Formula& formula : formulas) {
-        for (const std::string& condition :
-             formula.conditions.value_or(std::vector<std::string>{})) {
-            if (!parseCondition(condition)) {
-                logLine(
-                    "FORMULAS: formula \"{}\" ({}) is never applied: malformed condition \"{}\"",
+        if (!formula.conditions) {
+            continue;
+        }
+        for (const std::string& condition : formula.conditions->malformed()) {
+            logLine("FORMULAS: formula \"{}\" ({}) is never applied: malformed condition \"{}\"",
                     formula.identifier, formula.latex, condition);
-            }
         }
     }
 }

@@ -37,14 +37,70 @@ double deviationFrom(double given, double computed) {
 }
 
 bool conditionsHold(const Formula& formula, const ValuesMap& values) {
-    if (!formula.conditions || formula.conditions->empty()) {
+    if (!formula.conditions) {
         return true;
     }
-    return formula.conditionsWellFormed() &&
-           TavoFormulaCheck::checkRules(values,
-                                        TavoFormulaCheck::rulesFromConditions(*formula.conditions))
-               .empty();
+    if (!formula.conditions->malformed().empty()) {
+        return false;
+    }
+    return std::all_of(formula.conditions->parsed().begin(), formula.conditions->parsed().end(),
+                       [&values](const Condition& condition) {
+                           const std::optional<double> value =
+                               leftValue(values, condition.leftSide);
+                           return !value || passes(condition.comparison, *value, condition.bound);
+                       });
 }
+
+std::vector<std::string> keysOf(const ValuesMap& values) {
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
+    for (const auto& [key, digit] : values) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// One look for contradictions among `values`: what the test of each key shares, built once.
+struct CheckPass {
+    const ValuesMap& values;
+    std::optional<int> decimalPlaces;
+    std::string_view subcategory;
+    std::string_view topic;
+    double tolerance;
+    TavoFormula& catalogue;
+    std::vector<std::string> available = keysOf(values);
+    FormulaValues numbers = plainValues(values);
+    TavoFormulaCalculation evaluator{};
+
+    // The first applicable formula computing `key` that deviates from `given` beyond the
+    // tolerance; valid until the catalogue loads another topic.
+    const Formula* contradicting(std::string_view key, double given) const {
+        for (const Formula* candidate :
+             catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
+            if (!conditionsHold(*candidate, values)) {
+                continue;
+            }
+            const std::optional<double> evaluated =
+                evaluator.evaluate(candidate->type, candidate->given, candidate->latex, numbers);
+            if (!evaluated) {
+                continue;
+            }
+            // Rounding to the places shown forgives a given value typed with those places; it
+            // must not make an exact match count as a contradiction (0.06 against 0.06 rounded
+            // to 0), so the smaller of the two deviations counts.
+            double deviation = deviationFrom(given, *evaluated);
+            if (decimalPlaces) {
+                deviation = std::min(
+                    deviation,
+                    deviationFrom(given, roundHalfAwayFromZero(*evaluated, *decimalPlaces)));
+            }
+            if (deviation > tolerance) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+};
 
 }  // namespace
 
@@ -66,11 +122,10 @@ Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& 
 }
 
 RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& conditions) {
+    const FormulaConditions parsed(conditions);
     RuleSet rules;
-    for (const std::string& text : conditions) {
-        if (const std::optional<Condition> condition = parseCondition(text)) {
-            rules[condition->leftSide] = {{condition->comparison, condition->bound}};
-        }
+    for (const Condition& condition : parsed.parsed()) {
+        rules[condition.leftSide] = {{condition.comparison, condition.bound}};
     }
     return rules;
 }
@@ -111,35 +166,9 @@ std::optional<Formula> TavoFormulaCheck::contradictingFormula(
     if (!given) {
         return std::nullopt;
     }
-    std::vector<std::string> available;
-    for (const auto& [name, digit] : values) {
-        available.push_back(name);
-    }
-    const std::map<std::string, double> numbers = plainValues(values);
-    const TavoFormulaCalculation evaluator;
-    for (const Formula* reference :
-         catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
-        const Formula& candidate = *reference;
-        if (!conditionsHold(candidate, values)) {
-            continue;
-        }
-        const std::optional<double> evaluated =
-            evaluator.evaluate(candidate.type, candidate.given, candidate.latex, numbers);
-        if (!evaluated) {
-            continue;
-        }
-        // Rounding to the places shown forgives a given value typed with those places; it must
-        // not make an exact match count as a contradiction (0.06 against 0.06 rounded to 0), so
-        // the smaller of the two deviations counts.
-        double deviation = deviationFrom(*given, *evaluated);
-        if (decimalPlaces) {
-            deviation =
-                std::min(deviation,
-                         deviationFrom(*given, roundHalfAwayFromZero(*evaluated, *decimalPlaces)));
-        }
-        if (deviation > tolerance) {
-            return candidate;
-        }
+    const CheckPass pass{values, decimalPlaces, subcategory, topic, tolerance, catalogue};
+    if (const Formula* formula = pass.contradicting(key, *given)) {
+        return *formula;
     }
     return std::nullopt;
 }
@@ -154,13 +183,17 @@ std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradict
 std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
     const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
     std::string_view topic, double tolerance, TavoFormula& catalogue) {
+    const CheckPass pass{values, decimalPlaces, subcategory, topic, tolerance, catalogue};
     for (const auto& [key, digit] : values) {
         if (!digit) {
             continue;
         }
-        if (std::optional<Formula> formula = contradictingFormula(
-                key, *digit, values, decimalPlaces, subcategory, topic, tolerance, catalogue)) {
-            return std::pair{key, std::move(*formula)};
+        const std::optional<double> given = digit->value();
+        if (!given) {
+            continue;
+        }
+        if (const Formula* formula = pass.contradicting(key, *given)) {
+            return std::pair{key, *formula};
         }
     }
     return std::nullopt;

@@ -39,7 +39,7 @@ const TopicFiles* topicFiles(std::string_view topic) {
     return found == table.end() ? nullptr : &*found;
 }
 
-Symbol decodeSymbol(const nlohmann::json& object) {
+Symbol decodeSymbol(const detail::JsonValue& object) {
     Symbol symbol;
     symbol.category = detail::requireString(object, "category");
     symbol.subcategory = detail::requireString(object, "subcategory");

@@ -12,7 +12,7 @@
 namespace tavo {
 namespace {
 
-Unit decodeUnit(const nlohmann::json& object) {
+Unit decodeUnit(const detail::JsonValue& object) {
     Unit unit;
     unit.key = detail::requireString(object, "key");
     unit.latex = detail::requireString(object, "latex");

@@ -59,9 +59,9 @@ bool TavoFormulaCalculation::reducePower(std::string& text) const {
         if (!b || !e) {
             continue;
         }
-        std::string target;
-        target.append(base->text).append(kMarker).append(exponent).append("}");
-        if (writeResult(text, target, std::pow(*b, *e))) {
+        detail::ShortText target;
+        target.append(base->text).append(kMarker).append(exponent).append('}');
+        if (writeResult(text, target.view(), std::pow(*b, *e))) {
             return true;
         }
     }
@@ -97,15 +97,18 @@ bool TavoFormulaCalculation::reduceOperator(std::string& text, char op) const {
         }
         const std::string_view rightText = view.substr(position + 1, rightEnd - position - 1);
         const std::optional<double> left = detail::numberValue(leftText);
+        if (!left) {
+            continue;
+        }
         const std::optional<double> right = detail::numberValue(rightText);
-        if (!left || !right) {
+        if (!right) {
             continue;
         }
         const double value = op == '*'   ? *left * *right
                              : op == '+' ? *left + *right
                                          : *left - *right;
-        std::string target;
-        target.append(leftText).append(1, op).append(rightText);
+        // The operands and the operator stand together in the text.
+        const std::string_view target = view.substr(leftStart, rightEnd - leftStart);
         if (writeResult(text, target, value)) {
             return true;
         }

@@ -4,6 +4,7 @@
 
 #include "latex/ExpressionScan.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
+#include "numbers/TextReplace.hpp"
 
 #include <cmath>
 #include <string>
@@ -29,11 +30,11 @@ bool TavoFormulaCalculation::reduceBrackets(std::string& text) const {
         if (!isNumberText(inner.text) || piece.substr(inner.end).starts_with(")^{")) {
             continue;
         }
-        std::string target;
-        target.reserve(inner.text.size() + 2);
-        target.append(1, '(').append(inner.text).append(1, ')');
-        const std::string result(inner.text);
-        if (replaceFirstOccurrence(text, target, result)) {
+        detail::ShortText target;
+        target.append('(').append(inner.text).append(')');
+        detail::ShortText result;
+        result.append('+').append(inner.text);
+        if (replaceFirst(text, target.view(), result.view())) {
             return true;
         }
     }
@@ -46,24 +47,26 @@ bool TavoFormulaCalculation::reduceSqrt(std::string& text) const {
          position = text.find(kMarker, position + 1)) {
         const std::string_view rest = std::string_view(text).substr(position + kMarker.size());
         const detail::Piece first = detail::firstPiece(rest, ']');
-        const std::string index = detail::withoutCharacter(first.text, '[');
-        const std::optional<double> n = detail::numberValue(index);
+        detail::ShortText index;
+        index.appendWithout(first.text, '[');
+        const std::optional<double> n = detail::numberValue(index.view());
         const std::string_view radicandPiece =
             n ? detail::firstPiece(rest.substr(first.end), ']').text : first.text;
-        const std::string radicand =
-            detail::withoutCharacter(detail::firstPiece(radicandPiece, '}').text, '{');
-        const std::optional<double> r = detail::numberValue(radicand);
+        detail::ShortText radicand;
+        radicand.appendWithout(detail::firstPiece(radicandPiece, '}').text, '{');
+        const std::optional<double> r = detail::numberValue(radicand.view());
         if (!r) {
             continue;
         }
-        std::string target;
+        detail::ShortText target;
         if (n) {
-            target.append("\\sqrt[").append(index).append("]{").append(radicand).append("}");
+            target.append("\\sqrt[").append(index.view()).append("]{");
         } else {
-            target.append("\\sqrt{").append(radicand).append("}");
+            target.append("\\sqrt{");
         }
+        target.append(radicand.view()).append('}');
         const double value = n ? std::pow(*r, 1 / *n) : std::sqrt(*r);
-        if (writeResult(text, target, value)) {
+        if (writeResult(text, target.view(), value)) {
             return true;
         }
     }
@@ -83,15 +86,15 @@ bool TavoFormulaCalculation::reduceFrac(std::string& text) const {
         if (!z) {
             continue;
         }
-        const std::string denominator =
-            detail::withoutCharacter(detail::firstPiece(rest.substr(numerator.end), '}').text, '{');
-        const std::optional<double> d = detail::numberValue(denominator);
+        detail::ShortText denominator;
+        denominator.appendWithout(detail::firstPiece(rest.substr(numerator.end), '}').text, '{');
+        const std::optional<double> d = detail::numberValue(denominator.view());
         if (!d) {
             continue;
         }
-        std::string target;
-        target.append(kMarker).append(numerator.text).append("}{").append(denominator).append("}");
-        if (writeResult(text, target, *z / *d)) {
+        detail::ShortText target;
+        target.append(kMarker).append(numerator.text).append("}{").append(denominator.view()).append('}');
+        if (writeResult(text, target.view(), *z / *d)) {
             return true;
         }
     }

@@ -2,43 +2,213 @@
 
 #include "core/TavoStringOutput.hpp"
 #include "latex/ExpressionScan.hpp"
-#include "numbers/DecimalFormat.hpp"
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/Log.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace tavo {
 namespace {
 
+// Large enough for any finite double in plain positional digits (the smallest subnormal has
+// 1074 fraction digits); left uninitialised, to_chars writes what is read.
+constexpr size_t kPlainDigitsSize = 1100;
+
 // A value as it is put into a formula: plain positional digits that read back to the same
 // double; an infinity as the largest finite double, which the reductions treat as infinite.
-std::string substitutionText(double value) {
-    if (std::isinf(value)) {
-        const std::string digits = plainDecimal(std::numeric_limits<double>::max());
-        return value > 0 ? digits : "-" + digits;
-    }
+std::string_view substitutionText(double value, std::array<char, kPlainDigitsSize>& buffer) {
     if (std::isnan(value)) {
         return "NaN";
     }
-    // Values of a triangle fit a small buffer; the rare long ones take the general path.
-    std::array<char, 48> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
-    if (error == std::errc{}) {
-        return std::string(buffer.data(), end);
+    if (std::isinf(value)) {
+        value = std::copysign(std::numeric_limits<double>::max(), value);
     }
-    return plainDecimal(value);
+    return {buffer.data(), detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), value)};
 }
 
-void putIn(std::string& text, std::string_view key, double value) {
-    if (text.find(key) == std::string::npos) {
+// The characters that begin a word of the text. A key that begins with a word character occurs
+// as a whole word only where that character begins a word, so most keys of the values are not
+// searched for at all; the characters of every value put in count as well.
+class WordStarts {
+  public:
+    explicit WordStarts(std::string_view text) {
+        bool inWord = false;
+        for (const char c : text) {
+            const bool word = detail::isWordCharacter(c);
+            if (word && !inWord) {
+                present_[static_cast<unsigned char>(c)] = true;
+            }
+            inWord = word;
+        }
+    }
+
+    void add(std::string_view text) {
+        for (const char c : text) {
+            present_[static_cast<unsigned char>(c)] = true;
+        }
+    }
+
+    bool mayBegin(std::string_view key) const {
+        return !key.empty() && (!detail::isWordCharacter(key.front()) ||
+                                present_[static_cast<unsigned char>(key.front())]);
+    }
+
+  private:
+    std::array<bool, 256> present_{};
+};
+
+// Puts the value in for every whole-word occurrence of `key`. The text is rebuilt in `scratch`,
+// and the two swap, so the buffers are allocated once per evaluation and not once per key.
+void putIn(std::string& text, std::string& scratch, WordStarts& starts, std::string_view key,
+           double value) {
+    if (!starts.mayBegin(key)) {
         return;
     }
-    text = TavoFormulaCalculation::replaceWholeWord(text, key, substitutionText(value));
+    const size_t first = detail::findWholeWord(text, key, 0);
+    if (first == std::string::npos) {
+        return;
+    }
+    std::array<char, kPlainDigitsSize> buffer;
+    const std::string_view newText = substitutionText(value, buffer);
+    scratch.clear();
+    detail::appendReplacingWholeWords(scratch, text, key, newText, first);
+    text.swap(scratch);
+    starts.add(newText);
+}
+
+// `magnitude` (from 1e-10 to 1e12) rounded to `places` fraction digits as the result text rounds
+// it, in units of the last kept place; absent where that cannot be told without its shortest
+// digits. The result text rounds the shortest digits that read back to the value, half to even.
+// Those digits lie within half a unit in the last place of the value from the value itself, so
+// unless the value is that close to half a unit of the last kept place, they round to the same
+// whole number of units as the value does; the exact product of the value and the power of ten,
+// which one fused multiply-add gives, tells which. Finding the shortest digits costs several
+// times as much, and most results are not close to half a unit.
+std::optional<uint64_t> roundedUnits(double magnitude, size_t places) {
+    const std::optional<detail::Scaled> scaled = detail::scaledExactly(magnitude, places);
+    if (!scaled) {
+        return std::nullopt;
+    }
+    // Half a unit in the last place of the value either side, scaled, and room for the rounding
+    // of the fraction itself.
+    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    const auto scale = static_cast<double>(detail::kIntegerPowersOfTen[places]);
+    const double margin = (next - magnitude) * scale + 0x1p-50;
+    if (std::fabs(scaled->fraction - 0.5) <= margin) {
+        return std::nullopt;
+    }
+    return scaled->whole + (scaled->fraction > 0.5 ? 1 : 0);
+}
+
+// Room for a result text with its "+": beyond the magnitudes written as "0" and "\infty" the
+// shortest digits of a value take at most 40 characters (13 before the point, or up to 9 zeros
+// and 17 digits after it), and rounding adds a carry digit and signs and brackets four more.
+constexpr size_t kResultTextSize = 64;
+
+// An intermediate result with a "+" in front, as the reductions write it back, and as
+// TavoStringOutput::numberLatex writes it with infinities shown and `decimalPlaces` fraction
+// digits: the shortest digits that read back to the value, rounded half to even at the last kept
+// digit, trailing zeros dropped. Written into `buffer` because these texts are written in every
+// reduction, and numberLatex's temporary strings were a fifth of the evaluator's time.
+std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, double x,
+                                 int decimalPlaces) {
+    buffer[0] = '+';
+    const auto fixed = [&buffer](std::string_view text) {
+        std::copy(text.begin(), text.end(), buffer.data() + 1);
+        return std::string_view(buffer.data(), text.size() + 1);
+    };
+    if (std::fabs(x) < 1e-10) {
+        return fixed("0");
+    }
+    if (x > 1e12) {
+        return fixed("\\infty");
+    }
+    if (x < -1e12) {
+        return fixed("-\\infty");
+    }
+    if (std::isnan(x)) {
+        return fixed("NaN");
+    }
+    const size_t places = decimalPlaces > 0 ? static_cast<size_t>(decimalPlaces) : 0;
+    // One free place in front of the digits for the carry of rounding 9.99 up.
+    std::array<char, kResultTextSize> digits;
+    char* const begin = digits.data() + 1;
+    std::string_view integerPart;
+    std::string_view fractionPart;
+    if (const std::optional<uint64_t> units = roundedUnits(std::fabs(x), places)) {
+        const uint64_t unit = detail::kIntegerPowersOfTen[places];
+        char* const fraction =
+            std::to_chars(begin, digits.data() + digits.size(), *units / unit).ptr;
+        uint64_t rest = *units % unit;
+        for (size_t digit = places; digit > 0; --digit) {
+            fraction[digit - 1] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        integerPart = std::string_view(begin, fraction);
+        fractionPart = std::string_view(fraction, places);
+    } else {
+        char* const end = detail::toPlainChars(begin, digits.data() + digits.size(), std::fabs(x));
+        char* const point = std::find(begin, end, '.');
+        integerPart = std::string_view(begin, point);
+        fractionPart = point == end ? std::string_view() : std::string_view(point + 1, end);
+        if (fractionPart.size() > places) {
+            // The kept digits close up over the point; the dropped ones stay where they are.
+            const char* const dropped = point + 1 + places;
+            std::memmove(point, point + 1, places);
+            char* keptBegin = begin;
+            char* const keptEnd = point + places;
+            bool roundUp = *dropped > '5';
+            if (*dropped == '5') {
+                // Exactly half only when nothing but zeros follows; then round to the even digit.
+                roundUp = std::any_of(dropped + 1, static_cast<const char*>(end),
+                                      [](char c) { return c != '0'; }) ||
+                          (keptEnd[-1] - '0') % 2 == 1;
+            }
+            if (roundUp) {
+                char* digit = keptEnd;
+                while (digit != keptBegin && digit[-1] == '9') {
+                    *--digit = '0';
+                }
+                if (digit == keptBegin) {
+                    *--keptBegin = '1';
+                } else {
+                    ++digit[-1];
+                }
+            }
+            integerPart = std::string_view(keptBegin, keptEnd - places);
+            fractionPart = std::string_view(keptEnd - places, keptEnd);
+        }
+    }
+    while (!fractionPart.empty() && fractionPart.back() == '0') {
+        fractionPart.remove_suffix(1);
+    }
+    const bool isZero =
+        fractionPart.empty() && integerPart.find_first_not_of('0') == std::string_view::npos;
+    const bool negative = x < 0;
+    char* out = buffer.data() + 1;
+    if (negative) {
+        *out++ = '(';
+    }
+    if (negative && !isZero) {
+        *out++ = '-';
+    }
+    out = std::copy(integerPart.begin(), integerPart.end(), out);
+    if (!fractionPart.empty()) {
+        *out++ = '.';
+        out = std::copy(fractionPart.begin(), fractionPart.end(), out);
+    }
+    if (negative) {
+        *out++ = ')';
+    }
+    return std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data()));
 }
 
 }  // namespace
@@ -51,9 +221,11 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
                                                        std::string_view latex,
                                                        const FormulaValues& values) const {
     std::string text(latex);
+    std::string scratch;
+    WordStarts starts(text);
     if (type == "Equation") {
         for (const auto& [key, value] : values) {
-            putIn(text, key, value);
+            putIn(text, scratch, starts, key, value);
         }
     } else if (type == "Relation") {
         // A relation without a known first given value cannot be evaluated.
@@ -64,28 +236,58 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
         if (found == values.end()) {
             return std::nullopt;
         }
-        putIn(text, "x", found->second);
+        putIn(text, scratch, starts, "x", found->second);
     }
 
+    // The scan follows the text through the cycles; `before` keeps the text a reduction
+    // started from, so that the scan learns which stretch it changed.
+    detail::TextScan scan(text);
+    std::string before;
     for (;;) {
-        if (detail::containsNaN(text)) {
+        if (scan.containsNaN(text)) {
             return std::numeric_limits<double>::quiet_NaN();
         }
-        if (!normalizeExpression(text)) {
+        if (!detail::normalizeScanned(text, scan)) {
             return std::nullopt;
         }
         logLine("{}", text);
-        if (!reduceOnce(text)) {
+        before.assign(text);
+        if (!reduceMarked(text, scan)) {
             return detail::numberValue(text);
         }
+        scan.changed(before, text);
     }
 }
 
 bool TavoFormulaCalculation::reduceOnce(std::string& text) const {
-    return reduceSin(text) || reduceArcsin(text) || reduceCos(text) || reduceArccos(text) ||
-           reduceTan(text) || reduceArctan(text) || reduceBrackets(text) || reducePower(text) ||
-           reduceOperator(text, '*') || reduceOperator(text, '+') || reduceOperator(text, '-') ||
-           reduceSqrt(text) || reduceFrac(text);
+    detail::TextScan scan(text);
+    return reduceMarked(text, scan);
+}
+
+bool TavoFormulaCalculation::reduceMarked(std::string& text, detail::TextScan& scan) const {
+    using detail::Marker;
+    // A reduction whose marker does not occur has nothing to reduce. One that reduced used up an
+    // occurrence of its marker; the scan forgets the marker when that was the last.
+    const auto reduceIf = [&scan, &text](Marker marker, const auto& reduce) {
+        if (!scan.mayContain(marker) || !reduce()) {
+            return false;
+        }
+        scan.recheck(text, marker);
+        return true;
+    };
+    return reduceIf(Marker::kSin, [&] { return reduceSin(text); }) ||
+           reduceIf(Marker::kArcsin, [&] { return reduceArcsin(text); }) ||
+           reduceIf(Marker::kCos, [&] { return reduceCos(text); }) ||
+           reduceIf(Marker::kArccos, [&] { return reduceArccos(text); }) ||
+           reduceIf(Marker::kTan, [&] { return reduceTan(text); }) ||
+           reduceIf(Marker::kArctan, [&] { return reduceArctan(text); }) ||
+           reduceIf(Marker::kBracket, [&] { return reduceBrackets(text); }) ||
+           reduceIf(Marker::kPower, [&] { return reducePower(text); }) ||
+           reduceIf(Marker::kTimes, [&] { return reduceOperator(text, '*'); }) ||
+           reduceIf(Marker::kPlus, [&] { return reduceOperator(text, '+'); }) ||
+           reduceIf(Marker::kMinus, [&] { return reduceOperator(text, '-'); }) ||
+           reduceIf(Marker::kSqrt, [&] { return reduceSqrt(text); }) ||
+           reduceIf(Marker::kFrac, [&] { return reduceFrac(text); });
 }
 
 bool TavoFormulaCalculation::replaceFirstOccurrence(std::string& text, std::string_view target,
@@ -100,12 +302,20 @@ bool TavoFormulaCalculation::replaceFirstOccurrence(std::string& text, std::stri
 }
 
 std::string TavoFormulaCalculation::resultText(double x) const {
-    return TavoStringOutput::numberLatex(x, {}, "", "", decimalPlaces, true, false);
+    std::array<char, kResultTextSize> buffer;
+    return std::string(writeResultText(buffer, x, decimalPlaces).substr(1));
 }
 
 bool TavoFormulaCalculation::writeResult(std::string& text, std::string_view target,
                                          double value) const {
-    return replaceFirstOccurrence(text, target, resultText(value));
+    // `target` may be a view into `text`: it is not read once the text changes.
+    const size_t position = text.find(target);
+    if (position == std::string::npos || target.empty()) {
+        return false;
+    }
+    std::array<char, kResultTextSize> buffer;
+    text.replace(position, target.size(), writeResultText(buffer, value, decimalPlaces));
+    return true;
 }
 
 }  // namespace tavo

@@ -10,6 +10,9 @@ namespace tavo {
 
 class TavoMathOperation;
 class TavoStringOutput;
+namespace detail {
+class TextScan;
+}
 
 // Symbol key -> plain number, the values a formula text is evaluated with.
 using FormulaValues = std::map<std::string, double>;
@@ -71,6 +74,8 @@ class TavoFormulaCalculation {
     std::string resultText(double x) const;
 
   private:
+    // reduceOnce on a text whose reduction markers `scan` has found.
+    bool reduceMarked(std::string& text, detail::TextScan& scan) const;
     bool writeResult(std::string& text, std::string_view target, double value) const;
     bool reduceTrigonometric(std::string& text, std::string_view name,
                              double (*compute)(double)) const;

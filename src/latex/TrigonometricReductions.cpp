@@ -105,10 +105,9 @@ bool TavoFormulaCalculation::reduceTrigonometric(std::string& text, std::string_
         if (!angle) {
             continue;
         }
-        std::string target;
-        target.reserve(name.size() + argument.size() + 2);
-        target.append(name).append(1, open).append(argument).append(1, close);
-        if (writeResult(text, target, compute(*angle))) {
+        detail::ShortText target;
+        target.append(name).append(open).append(argument).append(close);
+        if (writeResult(text, target.view(), compute(*angle))) {
             return true;
         }
     }

@@ -155,7 +155,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
 
         // Later passes compute with the value as stored, rounded to the chosen places.
         auto derived = std::make_shared<Digit>();
-        derived->z = formula->calculate(values, places).value;
+        derived->z = result.value;
         values[key] = std::move(derived);
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));

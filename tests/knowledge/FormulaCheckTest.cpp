@@ -1,6 +1,7 @@
 #include "TempDataFolder.hpp"
 #include "TriangleTestSupport.hpp"
 
+#include "knowledge/FormulaConditions.hpp"
 #include "knowledge/RuleKey.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaCheck.hpp"
@@ -77,6 +78,29 @@ TEST(RuleCheck, ReadsConditionsOfThreeParts) {
         TavoFormulaCheck::rulesFromConditions({"a greaterThan 0", "b lessThan 1", "a lessThan 5"}),
         (RuleSet{{"a", {{RuleKey::lessThan, 5}}}, {"b", {{RuleKey::lessThan, 1}}}}))
         << "of two conditions on one left side only the last counts";
+}
+
+// A formula's conditions are parsed once, when they are set: the malformed ones are kept for the
+// report at load, the others in the form the check tests.
+TEST(RuleCheck, ConditionsAreParsedWhenSet) {
+    const FormulaConditions conditions(std::vector<std::string>{
+        "a greaterThan 0", "b lessThan", "b+c lessThanOrEqual 7", "a lessThan 5", "x  lessThan 1"});
+    EXPECT_EQ(conditions.texts().size(), 5u);
+    EXPECT_EQ(conditions.malformed(), (std::vector<std::string>{"b lessThan", "x  lessThan 1"}));
+    struct Expected {
+        std::string_view leftSide;
+        RuleKey comparison;
+        double bound;
+    };
+    const std::array expected = {Expected{"a", RuleKey::lessThan, 5},
+                                 Expected{"b+c", RuleKey::lessThanOrEqual, 7}};
+    ASSERT_EQ(conditions.parsed().size(), expected.size())
+        << "of two conditions on one left side only the last counts";
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(conditions.parsed()[index].leftSide, expected[index].leftSide);
+        EXPECT_EQ(conditions.parsed()[index].comparison, expected[index].comparison);
+        EXPECT_EQ(conditions.parsed()[index].bound, expected[index].bound);
+    }
 }
 
 Formula withConditions(std::string identifier, std::optional<std::vector<std::string>> conditions) {

@@ -1,0 +1,197 @@
+#include "knowledge/StrictJson.hpp"
+
+#include <rapidjson/reader.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+namespace tavo::detail {
+namespace {
+
+// Whether the number a JSON number text stands for is below 1 in magnitude, by the decimal
+// exponent of its first significant digit. Asked only of numbers that fit no double, where it
+// tells a number too small from one too large.
+bool belowOne(std::string_view text) {
+    const std::size_t exponentStart = text.find_first_of("eE");
+    long long exponent = 0;
+    if (exponentStart != std::string_view::npos) {
+        std::string_view digits = text.substr(exponentStart + 1);
+        if (digits.starts_with('+')) {
+            digits.remove_prefix(1);
+        }
+        // Beyond this the exponent's sign alone decides, and the sum below cannot overflow.
+        constexpr long long decisive = 1'000'000'000'000;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (error != std::errc{} || exponent < -decisive || exponent > decisive) {
+            return digits.starts_with('-');
+        }
+    }
+    const std::string_view mantissa = text.substr(0, exponentStart);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) {
+        return true;
+    }
+    const long long leading = first < point ? static_cast<long long>(point - first) - 1
+                                            : -static_cast<long long>(first - point);
+    return exponent + leading < 0;
+}
+
+// A JSON number text as the nearest double, the reading of the C library's strtod: a number
+// too small for a double is zero of its sign, one too large has no value. An integer text
+// such as "-0" is an integer first and so a positive zero.
+std::optional<double> exactNumber(std::string_view text) {
+    double value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error == std::errc::result_out_of_range && belowOne(text)) {
+        return text.starts_with('-') ? -0.0 : 0.0;
+    }
+    if (error != std::errc{} || end != last) {
+        return std::nullopt;
+    }
+    if (value == 0 && text.find_first_of(".eE") == std::string_view::npos) {
+        return 0.0;
+    }
+    return value;
+}
+
+// Whether `text` is well-formed UTF-8 by Unicode's table of byte sequences: no overlong
+// forms, no surrogates, nothing above U+10FFFF. Checked here once over the whole text: the
+// reader's own check, character by character, costs more than the reading itself. Outside
+// strings only ASCII is valid JSON anyway, so the verdict is the same.
+bool isUtf8(std::string_view text) {
+    const auto* byte = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = byte + text.size();
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    while (byte != end) {
+        if (end - byte >= 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, byte, 8);
+            if ((eight & highBits) == 0) {
+                byte += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = *byte;
+        if (lead < 0x80) {
+            ++byte;
+            continue;
+        }
+        // The sequence's length and the range of its second byte, which rules out overlong
+        // forms, surrogates and code points above U+10FFFF; later bytes are 80..BF.
+        std::ptrdiff_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : low;
+            high = lead == 0xED ? 0x9F : high;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : low;
+            high = lead == 0xF4 ? 0x8F : high;
+        } else {
+            return false;
+        }
+        if (end - byte < length || byte[1] < low || byte[1] > high) {
+            return false;
+        }
+        for (std::ptrdiff_t next = 2; next < length; ++next) {
+            if (byte[next] < 0x80 || byte[next] > 0xBF) {
+                return false;
+            }
+        }
+        byte += length;
+    }
+    return true;
+}
+
+// Whether a decoded string holds a UTF-16 surrogate written out as UTF-8 (ED A0..BF ..): the
+// reader writes a \u escape of a lone low surrogate so.
+bool holdsSurrogate(std::string_view text) {
+    for (std::size_t at = text.find('\xED'); at != std::string_view::npos;
+         at = text.find('\xED', at + 1)) {
+        if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0xA0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Builds the document from the reader's events, adding the checks the reader leaves out:
+// numbers arrive as their texts and are read exactly, and strings are refused when they hold
+// an escaped lone surrogate (looked for only in a text with \u escapes at all). Returning
+// false stops the reading with an error.
+class StrictBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, StrictBuilder> {
+  public:
+    StrictBuilder(rapidjson::Document& document, bool withEscapes)
+        : document_(document), withEscapes_(withEscapes) {}
+
+    // Numbers are asked for as texts, so the reader sends no other number event.
+    bool Default() { return false; }
+    bool Null() { return document_.Null(); }
+    bool Bool(bool value) { return document_.Bool(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const std::optional<double> number = exactNumber({text, length});
+        return number && document_.Double(*number);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return wellFormed({text, length}) && document_.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+        return wellFormed({text, length}) && document_.Key(text, length, copy);
+    }
+    bool StartObject() { return document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType memberCount) { return document_.EndObject(memberCount); }
+    bool StartArray() { return document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elementCount) { return document_.EndArray(elementCount); }
+
+  private:
+    bool wellFormed(std::string_view decoded) const {
+        return !withEscapes_ || !holdsSurrogate(decoded);
+    }
+
+    rapidjson::Document& document_;
+    bool withEscapes_;
+};
+
+}  // namespace
+
+JsonDocument::JsonDocument(std::string_view text) {
+    // A UTF-8 byte order mark in front is no part of the JSON, and the in-place stream does
+    // not skip it.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    // The reader ends the text at a zero byte, so what follows one is never JSON to check.
+    if (!isUtf8(text.substr(0, text.find('\0')))) {
+        throw DecodeError("not valid JSON");
+    }
+    // The zero bytes end the text for the reader, and pad it for the reader's 16-byte scans,
+    // which may look past the end of a string up to the next 16-byte boundary.
+    text_.reserve(text.size() + 16);
+    text_.append(text).append(16, '\0');
+    rapidjson::InsituStringStream input(text_.data());
+    rapidjson::Reader reader;
+    bool read = false;
+    auto build = [&](rapidjson::Document& target) {
+        StrictBuilder builder(target, text.find("\\u") != std::string_view::npos);
+        constexpr unsigned flags =
+            rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+        read = !reader.Parse<flags>(input, builder).IsError();
+        return read;
+    };
+    document_.Populate(build);
+    if (!read) {
+        throw DecodeError("not valid JSON");
+    }
+}
+
+}  // namespace tavo::detail
