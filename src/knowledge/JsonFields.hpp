@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Strict decoding of the knowledge base's JSON files: a required key that is missing, or any
@@ -25,8 +26,8 @@ std::optional<std::map<std::string, double>> optionalNumberMap(const JsonValue& 
 // Decodes `text` as a JSON array whose every element `decodeOne` turns into a record. Throws
 // DecodeError naming the element and the key at fault.
 template <typename Record, typename DecodeOne>
-std::vector<Record> decodeArray(std::string_view text, DecodeOne decodeOne) {
-    const JsonDocument json(text);
+std::vector<Record> decodeArray(std::string text, DecodeOne decodeOne) {
+    const JsonDocument json(std::move(text));
     const JsonValue& document = json.root();
     if (!document.IsArray()) {
         throw DecodeError("not a JSON array");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace tavo::detail {
 namespace {
@@ -164,25 +165,24 @@ class StrictBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Str
 
 }  // namespace
 
-JsonDocument::JsonDocument(std::string_view text) {
+JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
     // A UTF-8 byte order mark in front is no part of the JSON, and the in-place stream does
     // not skip it.
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
+    const std::size_t start = std::string_view(text_).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::string_view json = std::string_view(text_).substr(start);
     // The reader ends the text at a zero byte, so what follows one is never JSON to check.
-    if (!isUtf8(text.substr(0, text.find('\0')))) {
+    if (!isUtf8(json.substr(0, json.find('\0')))) {
         throw DecodeError("not valid JSON");
     }
+    const bool withEscapes = json.find("\\u") != std::string_view::npos;
     // The zero bytes end the text for the reader, and pad it for the reader's 16-byte scans,
     // which may look past the end of a string up to the next 16-byte boundary.
-    text_.reserve(text.size() + 16);
-    text_.append(text).append(16, '\0');
-    rapidjson::InsituStringStream input(text_.data());
+    text_.append(16, '\0');
+    rapidjson::InsituStringStream input(text_.data() + start);
     rapidjson::Reader reader;
     bool read = false;
     auto build = [&](rapidjson::Document& target) {
-        StrictBuilder builder(target, text.find("\\u") != std::string_view::npos);
+        StrictBuilder builder(target, withEscapes);
         constexpr unsigned flags =
             rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
         read = !reader.Parse<flags>(input, builder).IsError();

@@ -24,12 +24,12 @@ using JsonValue = rapidjson::Value;
 
 // One JSON text read strictly: RFC 8259 (UTF-8 checked, no comments, no trailing commas,
 // nothing after the value; a byte order mark in front is skipped), numbers read exactly and
-// refused when too large for a double. The strings are decoded in place in the document's own
-// copy of the text.
+// refused when too large for a double. The strings are decoded in place in the text, which the
+// document keeps: passing it in by move saves a copy of a large file.
 class JsonDocument {
   public:
     // Throws DecodeError("not valid JSON").
-    explicit JsonDocument(std::string_view text);
+    explicit JsonDocument(std::string text);
     // The document's strings point into its text.
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;

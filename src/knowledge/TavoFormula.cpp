@@ -6,6 +6,7 @@
 #include "platform/ResourceBundle.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavo {
 namespace {
@@ -40,8 +41,8 @@ void reportMalformedConditions(const std::vector<Formula>& formulas) {
 
 }  // namespace
 
-std::vector<Formula> decodeFormulas(std::string_view json) {
-    std::vector<Formula> formulas = detail::decodeArray<Formula>(json, decodeFormula);
+std::vector<Formula> decodeFormulas(std::string json) {
+    std::vector<Formula> formulas = detail::decodeArray<Formula>(std::move(json), decodeFormula);
     reportMalformedConditions(formulas);
     return formulas;
 }
@@ -53,7 +54,7 @@ TavoFormula& TavoFormula::shared() {
 
 void TavoFormula::loadFormulas(std::string_view topic) {
     const std::string_view name = formulaFileName(topic);
-    const std::optional<std::string> content =
+    std::optional<std::string> content =
         name.empty() ? std::nullopt : ResourceBundle::shared().read(name, "json");
     if (!content) {
         logLine("FORMULAS: {} for topic \"{}\" (file \"{}\")",
@@ -61,7 +62,7 @@ void TavoFormula::loadFormulas(std::string_view topic) {
         return;
     }
     try {
-        formulas = decodeFormulas(*content);
+        formulas = decodeFormulas(std::move(*content));
         currentTopic = std::string(topic);
     } catch (const detail::DecodeError& error) {
         logLine("FORMULAS: {}.json rejected: {}", name, error.what());

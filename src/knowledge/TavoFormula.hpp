@@ -11,7 +11,7 @@ namespace tavo {
 
 // Decodes a formula file strictly; throws detail::DecodeError. Malformed conditions do not
 // reject the file: they are logged once here and make their formula inapplicable.
-std::vector<Formula> decodeFormulas(std::string_view json);
+std::vector<Formula> decodeFormulas(std::string json);
 
 // The formulas of one topic at a time, in file order, loaded on demand from the topic's
 // formula file and kept in memory until another topic is asked for.

@@ -5,6 +5,7 @@
 #include "platform/ResourceBundle.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavo {
 
@@ -64,8 +65,8 @@ std::string_view symbolFileName(std::string_view topic) {
     return files == nullptr ? std::string_view() : files->symbolFile;
 }
 
-std::vector<Symbol> decodeSymbols(std::string_view json) {
-    return detail::decodeArray<Symbol>(json, decodeSymbol);
+std::vector<Symbol> decodeSymbols(std::string json) {
+    return detail::decodeArray<Symbol>(std::move(json), decodeSymbol);
 }
 
 TavoFormulaSymbol& TavoFormulaSymbol::shared() {
@@ -75,7 +76,7 @@ TavoFormulaSymbol& TavoFormulaSymbol::shared() {
 
 void TavoFormulaSymbol::loadSymbols(std::string_view topic) {
     const std::string_view name = symbolFileName(topic);
-    const std::optional<std::string> content =
+    std::optional<std::string> content =
         name.empty() ? std::nullopt : ResourceBundle::shared().read(name, "json");
     if (!content) {
         logLine("SYMBOLS: {} for topic \"{}\" (file \"{}\")",
@@ -83,7 +84,7 @@ void TavoFormulaSymbol::loadSymbols(std::string_view topic) {
         return;
     }
     try {
-        symbols = decodeSymbols(*content);
+        symbols = decodeSymbols(std::move(*content));
         currentTopic = std::string(topic);
     } catch (const detail::DecodeError& error) {
         logLine("SYMBOLS: {}.json rejected: {}", name, error.what());

@@ -41,7 +41,7 @@ struct Symbol {
 };
 
 // Decodes a symbol file strictly; throws detail::DecodeError.
-std::vector<Symbol> decodeSymbols(std::string_view json);
+std::vector<Symbol> decodeSymbols(std::string json);
 
 // The symbols of one topic at a time, loaded on demand from the topic's symbol file.
 class TavoFormulaSymbol {

@@ -8,6 +8,7 @@
 #include "platform/ResourceBundle.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavo {
 namespace {
@@ -23,8 +24,8 @@ Unit decodeUnit(const detail::JsonValue& object) {
 
 }  // namespace
 
-std::vector<Unit> decodeUnits(std::string_view json) {
-    return detail::decodeArray<Unit>(json, decodeUnit);
+std::vector<Unit> decodeUnits(std::string json) {
+    return detail::decodeArray<Unit>(std::move(json), decodeUnit);
 }
 
 TavoFormulaUnit& TavoFormulaUnit::shared() {
@@ -33,7 +34,7 @@ TavoFormulaUnit& TavoFormulaUnit::shared() {
 }
 
 TavoFormulaUnit::TavoFormulaUnit() {
-    const std::optional<std::string> content =
+    std::optional<std::string> content =
         ResourceBundle::shared().read("unitsOfLength", "json");
     if (!content) {
         logLine("UNITS: {}: unitsOfLength.json is missing or unreadable",
@@ -41,7 +42,7 @@ TavoFormulaUnit::TavoFormulaUnit() {
         return;
     }
     try {
-        units = decodeUnits(*content);
+        units = decodeUnits(std::move(*content));
     } catch (const detail::DecodeError& error) {
         logLine("UNITS: unitsOfLength.json rejected: {}", error.what());
     }

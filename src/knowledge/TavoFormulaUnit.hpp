@@ -17,7 +17,7 @@ struct Unit {
 };
 
 // Decodes a unit file strictly; throws detail::DecodeError.
-std::vector<Unit> decodeUnits(std::string_view json);
+std::vector<Unit> decodeUnits(std::string json);
 
 // The length units of the picker and the unit the user picked. Symbol units are written with
 // "m"; every unit text that is shown passes through `unitLabel`, so picking a unit relabels

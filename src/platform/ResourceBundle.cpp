@@ -84,12 +84,30 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     if (!stream) {
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << stream.rdbuf();
+    // Sized to the file up front: growing a buffer by doubling copies a large file several times,
+    // and each fresh page costs a fault, which weighs in a short-lived process. The spare room
+    // lets a parser pad the text in place rather than copy it.
+    constexpr std::size_t spare = 64;
+    std::string content;
+    std::error_code error;
+    if (const auto size = fs::file_size(path, error); !error) {
+        content.reserve(size + spare);
+        content.resize(size);
+        stream.read(content.data(), static_cast<std::streamsize>(size));
+        content.resize(static_cast<std::size_t>(stream.gcount()));
+    }
     if (stream.bad()) {
         return std::nullopt;
     }
-    return std::move(content).str();
+    if (stream.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << stream.rdbuf();
+        content += std::move(rest).str();
+    }
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    return content;
 }
 
 }  // namespace tavo

@@ -25,9 +25,9 @@ std::string unitFile(std::string_view factor, std::string_view latex = R"("m")")
 }
 
 using Decoder = std::function<void(std::string_view)>;
-const Decoder units = [](std::string_view json) { decodeUnits(json); };
-const Decoder symbols = [](std::string_view json) { decodeSymbols(json); };
-const Decoder formulas = [](std::string_view json) { decodeFormulas(json); };
+const Decoder units = [](std::string_view json) { decodeUnits(std::string(json)); };
+const Decoder symbols = [](std::string_view json) { decodeSymbols(std::string(json)); };
+const Decoder formulas = [](std::string_view json) { decodeFormulas(std::string(json)); };
 
 // Why `decode` rejects `json`; empty when it accepts it.
 std::string refusal(const Decoder& decode, std::string_view json) {
