@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace tavo {
 namespace {
 
@@ -23,8 +25,9 @@ namespace fs = std::filesystem;
 class WebServerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        base_ = fs::temp_directory_path() /
-                ("tavo-web-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // One folder per process: the test cases of this suite run as parallel processes, and
+        // each removes its folder at the end.
+        base_ = fs::temp_directory_path() / ("tavo-web-" + std::to_string(::getpid()));
         fs::remove_all(base_);
         fs::create_directories(base_ / "web");
         fs::create_directories(base_ / "data");
