@@ -2,6 +2,7 @@
 // median with the 10th and 90th percentiles. The median is the figure to compare: on a shared
 // virtual machine a few runs are always slow, and they would move a mean.
 //   process_time RUNS PROGRAM [ARGUMENTS...]
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -9,8 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <string>
 #include <vector>
 
 extern char** environ;

@@ -96,9 +96,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
         stream.read(content.data(), static_cast<std::streamsize>(size));
         content.resize(static_cast<std::size_t>(stream.gcount()));
     }
-    if (stream.bad()) {
-        return std::nullopt;
-    }
+    // Whatever the size did not announce (files of the kernel report none).
     if (stream.peek() != std::ifstream::traits_type::eof()) {
         std::ostringstream rest;
         rest << stream.rdbuf();
