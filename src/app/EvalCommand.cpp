@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -69,6 +70,20 @@ std::string resultText(double x) {
     return error == std::errc{} ? std::string(buffer.data(), end) : formatG(x);
 }
 
+// The non-empty pieces of `word` between commas.
+std::vector<std::string> commaSeparated(std::string_view word) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= word.size()) {
+        const size_t end = std::min(word.find(',', start), word.size());
+        if (end > start) {
+            pieces.emplace_back(word.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return pieces;
+}
+
 }  // namespace
 
 CommandOutput runEval(const EvalOptions& options) {
@@ -115,12 +130,14 @@ void addEvalCommand(CLI::App& app, int& exitCode) {
     eval->add_option("values", options->assignments, "KEY=NUMBER for each symbol key");
     eval->add_option("--type", options->type, "Equation (default), Relation or none")
         ->check(CLI::IsMember({"Equation", "Relation", "none"}));
-    eval->add_option(
-            "--given", options->given,
-            "The formula's given keys, comma-separated; a Relation puts the first in for x")
-        ->delimiter(',');
+    // One word, split here: a list option would also take the values that follow it.
+    auto givenWord = std::make_shared<std::string>();
+    eval->add_option("--given", *givenWord,
+                     "The formula's given keys as one comma-separated word; a Relation puts the "
+                     "first in for x");
     eval->add_flag("--verbose", options->verbose, "Print the text of every reduction cycle");
-    eval->callback([options, &exitCode] {
+    eval->callback([options, givenWord, &exitCode] {
+        options->given = commaSeparated(*givenWord);
         const CommandOutput output = runEval(*options);
         std::cout << output.out;
         std::cerr << output.err;

@@ -48,6 +48,8 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return text;
 }
 
+constexpr int kMostPlaces = 15;
+
 CommandOutput usage(std::string message) {
     return {"", "tavo solve: " + message + "\n", 2};
 }
@@ -175,8 +177,10 @@ CommandOutput failureOutput(const CalculationResult& result, const SolveOptions&
 }  // namespace
 
 CommandOutput runSolve(const SolveOptions& options) {
-    if (options.places && *options.places < 0) {
-        return usage("--places takes 0 or more");
+    // A double carries about 15 significant decimal digits; more places would mean nothing, and
+    // 10^places must stay a number for the rounding.
+    if (options.places && (*options.places < 0 || *options.places > kMostPlaces)) {
+        return usage(fmt::format("--places takes 0 to {}, got {}", kMostPlaces, *options.places));
     }
     if (options.places && options.exact) {
         return usage("--places and --exact exclude each other");
@@ -257,8 +261,8 @@ void addSolveCommand(CLI::App& app, int& exitCode) {
     solve->add_option("values", options->assignments,
                       "KEY=TEXT for each known value; keys: alpha beta gamma a b c h_a h_b h_c U A "
                       "(angles in degrees; texts like 5, 2.5, 3/4, 2π)");
-    auto* places =
-        solve->add_option("--places", options->places, "Decimal places of the results (default 2)");
+    auto* places = solve->add_option("--places", options->places,
+                                     "Decimal places of the results, 0 to 15 (default 2)");
     auto* exact = solve->add_flag("--exact", options->exact, "Exact fractions, no rounding");
     places->excludes(exact);
     solve->add_option("--unit", options->unit, "Length unit key, e.g. cm or ft (default m)");

@@ -150,7 +150,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         const std::string unit =
             ownSymbol ? TavoFormulaUnit::shared().unitLabel(ownSymbol->unit, false) : "";
         latex += result.rounded ? " \\approx " : " = ";
-        latex += TavoStringOutput::numberLatex(result.value, {}, "", unit, 10, true, false);
+        latex += TavoStringOutput::numberLatex(result.value, {}, "", unit, places.value_or(10),
+                                               true, false);
         output.appendStep(title, latex);
 
         // Later passes compute with the value as stored, rounded to the chosen places.

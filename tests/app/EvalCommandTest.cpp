@@ -67,6 +67,9 @@ TEST(EvalCommand, ParsesItsCommandLine) {
     };
     const std::vector<Case> cases{
         {{"x+1", "b=2", "--type", "Relation", "--given", "b,c"}, "3\n", 0},
+        // --given takes one word: the values may follow it.
+        {{"x+1", "--type", "Relation", "--given", "b", "b=4"}, "5\n", 0},
+        {{"x+1", "--given", "c,b", "b=4", "c=1", "--type", "Relation"}, "2\n", 0},
         {{"--", "-3^{2}"}, "-9\n", 0},
         {{"1+1", "--type", "Formula"}, "", 2},
         {{}, "", 2},

@@ -80,16 +80,50 @@ TEST(SolveCommand, UsageErrors) {
     badUnit.unit = "parsec";
     SolveOptions badLanguage = options({"a=1"});
     badLanguage.language = "../x";
+    const auto withPlaces = [](int places) {
+        SolveOptions placed = options({"a=5", "b=8", "c=7"});
+        placed.places = places;
+        return placed;
+    };
     const std::vector<std::pair<SolveOptions, std::string>> cases{
-        {options({"a3"}), "expected KEY=TEXT"},   {options({"q=3"}), "unknown key \"q\""},
-        {options({"a=3", "a=4"}), "given twice"}, {both, "exclude each other"},
-        {badUnit, "unknown unit \"parsec\""},     {badLanguage, "no texts for the language"},
+        {options({"a3"}), "expected KEY=TEXT"},
+        {options({"q=3"}), "unknown key \"q\""},
+        {options({"a=3", "a=4"}), "given twice"},
+        {both, "exclude each other"},
+        {badUnit, "unknown unit \"parsec\""},
+        {badLanguage, "no texts for the language"},
         {options({"a=1"}, "yaml"), "--format"},
+        {withPlaces(-1), "--places takes 0 to 15, got -1"},
+        {withPlaces(16), "--places takes 0 to 15, got 16"},
+        {withPlaces(400), "--places takes 0 to 15, got 400"},
     };
     for (const auto& [solveOptions, message] : cases) {
         const CommandOutput output = runSolve(solveOptions);
         EXPECT_EQ(output.exitCode, 2) << message;
         EXPECT_NE(output.err.find(message), std::string::npos) << output.err;
+    }
+}
+
+TEST(SolveCommand, PlacesFromNoneToFifteen) {
+    struct Case {
+        int places;
+        const char* area;  // the end of the area's step
+    };
+    // Beyond 12 places the evaluator's intermediate results set the digits.
+    for (const auto& [places, area] :
+         {Case{0, "\\approx 17 \\text{m}^{2}"}, Case{15, " = 17.320508075688 \\text{m}^{2}"}}) {
+        SolveOptions placed = options({"a=5", "b=8", "c=7"}, "json");
+        placed.places = places;
+        const CommandOutput output = runSolve(placed);
+        ASSERT_EQ(output.exitCode, 0) << places << ": " << output.err;
+        const auto json = nlohmann::json::parse(output.out);
+        std::string areaStep;
+        for (const auto& step : json["solutionSteps"]) {
+            if (step["title"] == "Area") {
+                areaStep = step["latexString"];
+            }
+        }
+        EXPECT_TRUE(areaStep.ends_with(area)) << places << ": " << areaStep;
     }
 }
 
