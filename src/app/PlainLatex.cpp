@@ -18,7 +18,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 30> kCommand
     {"cdots", "⋯"},       {"to", "→"},
 }};
 
-constexpr std::array<std::pair<char, std::string_view>, 10> kSuperscripts{{
+constexpr std::array<std::pair<char, std::string_view>, 11> kSuperscripts{{
+    {'-', "⁻"},
     {'0', "⁰"},
     {'1', "¹"},
     {'2', "²"},

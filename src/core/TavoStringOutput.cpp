@@ -1,6 +1,7 @@
 #include "core/TavoStringOutput.hpp"
 
 #include "numbers/DecimalFormat.hpp"
+#include "numbers/ScientificNotation.hpp"
 #include "numbers/TextReplace.hpp"
 
 #include <algorithm>
@@ -114,18 +115,19 @@ std::string TavoStringOutput::numberLatex(double x, const NaturalConstants& cons
                                           int maximumFractionDigits, bool showInfinity,
                                           bool keepNegativeBare) {
     std::string result;
-    if (std::fabs(x) < 1e-10) {
+    // Shown values keep their digits at every size (a power of ten where plain digits would not
+    // do); the evaluator's plain texts, without infinities, keep the old cut-off at 1e-10.
+    if (x == 0 || (!showInfinity && std::fabs(x) < 1e-10)) {
         result = "0";
-    } else if (showInfinity && x > 1e12) {
-        result = "\\infty";
-    } else if (showInfinity && x < -1e12) {
-        result = "-\\infty";
+    } else if (showInfinity && std::isinf(x)) {
+        result = x > 0 ? "\\infty" : "-\\infty";
     } else {
         std::string c;
         for (const NaturalConstant& constant : constants) {
             c += constant.latex;
         }
-        const std::string num = formatDecimal(x, maximumFractionDigits);
+        const std::string num = showInfinity ? stepNumberText(x, maximumFractionDigits)
+                                             : formatDecimal(x, maximumFractionDigits);
         if (!(x < 0) || keepNegativeBare) {
             result = c.empty() ? num : (x == 1 ? c : num + c);
         } else {

@@ -50,6 +50,7 @@ inline constexpr std::string_view naturalConstantInWrongPositionOfSubstring =
 inline constexpr std::string_view toManyVariablesInSubstring = "toManyVariablesInSubstring";
 inline constexpr std::string_view oppositionError = "oppositionError";
 inline constexpr std::string_view symbolRuleError = "symbolRuleError";
+inline constexpr std::string_view valueOutOfRange = "valueOutOfRange";
 inline constexpr std::string_view xMustBeGreaterThanY = "xMustBeGreaterThanY";
 }  // namespace errorkey
 

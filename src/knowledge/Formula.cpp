@@ -4,6 +4,7 @@
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
+#include "numbers/ScientificNotation.hpp"
 #include "platform/Log.hpp"
 
 #include <algorithm>
@@ -72,8 +73,16 @@ std::map<std::string, double> plainValues(const ValuesMap& values) {
 }
 
 double roundHalfAwayFromZero(double value, int places) {
+    // A value shown with a power of ten keeps as many digits in its mantissa as the places ask.
+    if (showsPowerOfTen(value, places)) {
+        return roundedMantissa(value, places);
+    }
     // 10^places read from its decimal text is the double nearest to the exact power.
     const double scale = parseDouble("1e" + std::to_string(places)).value_or(1.0);
+    // From 2^52 on a double has no digits beyond the place to round.
+    if (!(std::fabs(value) * scale < 0x1p52)) {
+        return value;
+    }
     return std::round(value * scale) / scale;
 }
 

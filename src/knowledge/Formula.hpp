@@ -55,7 +55,8 @@ struct Formula {
 // out.
 std::map<std::string, double> plainValues(const ValuesMap& values);
 
-// `value` rounded to `places` decimal places, halves away from zero.
+// `value` rounded to `places` decimal places, halves away from zero; a value the steps show with
+// a power of ten (from 10^12 on, or very small) to `places` digits of its mantissa.
 double roundHalfAwayFromZero(double value, int places);
 
 }  // namespace tavo

@@ -84,8 +84,8 @@ void putIn(std::string& text, std::string& scratch, WordStarts& starts, std::str
     starts.add(newText);
 }
 
-// `magnitude` (from 1e-10 to 1e12) rounded to `places` fraction digits as the result text rounds
-// it, in units of the last kept place; absent where that cannot be told without its shortest
+// `magnitude` rounded to `places` fraction digits as the result text rounds it, in units of the
+// last kept place; absent where that cannot be told without its shortest
 // digits. The result text rounds the shortest digits that read back to the value, half to even.
 // Those digits lie within half a unit in the last place of the value from the value itself, so
 // unless the value is that close to half a unit of the last kept place, they round to the same
@@ -108,16 +108,28 @@ std::optional<uint64_t> roundedUnits(double magnitude, size_t places) {
     return scaled->whole + (scaled->fraction > 0.5 ? 1 : 0);
 }
 
-// Room for a result text with its "+": beyond the magnitudes written as "0" and "\infty" the
-// shortest digits of a value take at most 40 characters (13 before the point, or up to 9 zeros
-// and 17 digits after it), and rounding adds a carry digit and signs and brackets four more.
-constexpr size_t kResultTextSize = 64;
+// Room for a result text with its "+": the plain digits of any finite double (309 before the
+// point for the largest, up to 323 zeros and 17 digits after it for the smallest), a carry digit
+// of rounding, signs and brackets.
+constexpr size_t kResultTextSize = 360;
 
-// An intermediate result with a "+" in front, as the reductions write it back, and as
-// TavoStringOutput::numberLatex writes it with infinities shown and `decimalPlaces` fraction
-// digits: the shortest digits that read back to the value, rounded half to even at the last kept
-// digit, trailing zeros dropped. Written into `buffer` because these texts are written in every
-// reduction, and numberLatex's temporary strings were a fifth of the evaluator's time.
+// The fraction digits kept of a result of `magnitude` (finite, not zero): `decimalPlaces`, and
+// below 0.1 as many more as keep `decimalPlaces` significant digits, so that a small value keeps
+// its precision as a large one does; noise in the last binary digits goes either way.
+size_t keptPlaces(double magnitude, int decimalPlaces) {
+    const int places = std::max(decimalPlaces, 0);
+    if (magnitude >= 0.1) {
+        return static_cast<size_t>(places);
+    }
+    const auto leadingZeros = static_cast<int>(-std::floor(std::log10(magnitude))) - 1;
+    return static_cast<size_t>(places + leadingZeros);
+}
+
+// An intermediate result with a "+" in front, as the reductions write it back: the shortest
+// digits that read back to the value, rounded half to even at the last kept digit (see
+// keptPlaces), trailing zeros dropped, in plain positional digits at every magnitude. Written
+// into `buffer` because these texts are written in every reduction, and temporary strings were a
+// fifth of the evaluator's time.
 std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, double x,
                                  int decimalPlaces) {
     buffer[0] = '+';
@@ -125,19 +137,16 @@ std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, doub
         std::copy(text.begin(), text.end(), buffer.data() + 1);
         return std::string_view(buffer.data(), text.size() + 1);
     };
-    if (std::fabs(x) < 1e-10) {
-        return fixed("0");
-    }
-    if (x > 1e12) {
-        return fixed("\\infty");
-    }
-    if (x < -1e12) {
-        return fixed("-\\infty");
-    }
     if (std::isnan(x)) {
         return fixed("NaN");
     }
-    const size_t places = decimalPlaces > 0 ? static_cast<size_t>(decimalPlaces) : 0;
+    if (std::isinf(x)) {
+        return fixed(x > 0 ? "\\infty" : "-\\infty");
+    }
+    if (x == 0) {
+        return fixed("0");
+    }
+    const size_t places = keptPlaces(std::fabs(x), decimalPlaces);
     // One free place in front of the digits for the carry of rounding 9.99 up.
     std::array<char, kResultTextSize> digits;
     char* const begin = digits.data() + 1;

@@ -27,7 +27,7 @@ class TavoFormulaCalculation {
 
     TavoMathOperation& operation;  // the shared instance
     TavoStringOutput& output;      // the shared instance
-    int decimalPlaces = 12;        // fraction digits kept by every intermediate result
+    int decimalPlaces = 12;        // digits kept by every intermediate result, see resultText
 
     // `type` "Equation" puts every value in by its key, "Relation" puts the value of the first
     // given key in for x, any other type puts nothing in. Absent when the text does not end as
@@ -69,8 +69,10 @@ class TavoFormulaCalculation {
     // One cycle's reduction: the first of the reductions above that reduces something.
     bool reduceOnce(std::string& text) const;
 
-    // An intermediate result as the reductions write it back: at most `decimalPlaces` fraction
-    // digits, "0" below 1e-10, "\infty" beyond 1e12, "NaN", negative values in parentheses.
+    // An intermediate result as the reductions write it back, in plain digits at every
+    // magnitude: `decimalPlaces` fraction digits, or `decimalPlaces` significant digits where
+    // that keeps more (below 0.1); "\infty" only for an infinity, "NaN", negative values in
+    // parentheses.
     std::string resultText(double x) const;
 
   private:

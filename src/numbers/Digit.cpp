@@ -1,6 +1,7 @@
 #include "numbers/Digit.hpp"
 
 #include "numbers/DecimalFormat.hpp"
+#include "numbers/ScientificNotation.hpp"
 #include "numbers/TextReplace.hpp"
 
 #include <cmath>
@@ -44,24 +45,22 @@ std::string Digit::latexText(std::string_view unit, std::optional<bool> bracketM
                              int maximumFractionDigits) const {
     const double v = value().value_or(NAN);
     std::string r;
-    if (!keepSign && std::fabs(v) < 1e-10) {
+    if (!keepSign && v == 0) {
         r = "0";
-    } else if (v > 1e12) {
-        r = "\\infty";
-    } else if (v < -1e12) {
-        r = "-\\infty";
+    } else if (std::isinf(v)) {
+        r = v > 0 ? "\\infty" : "-\\infty";
     } else {
         const double numerator = z.value_or(NAN);
         if (!keepSign && ((numerator < 0 && n > 0) || (numerator > 0 && n < 0))) {
             r += "-";
         }
         std::string zt =
-            formatDecimal(keepSign ? numerator : std::fabs(numerator), maximumFractionDigits);
+            stepNumberText(keepSign ? numerator : std::fabs(numerator), maximumFractionDigits);
         mergeConstants(zt, zConstants);
         // The denominator shows at most six significant digits.
         const double shownDenominator =
             parseDouble(formatG(keepSign ? n : std::fabs(n))).value_or(NAN);
-        std::string nt = formatDecimal(shownDenominator, maximumFractionDigits);
+        std::string nt = stepNumberText(shownDenominator, maximumFractionDigits);
         mergeConstants(nt, nConstants);
         if (n != 1 || !nConstants.empty()) {
             r += "\\frac{" + zt + "}{" + nt + "}";

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tavo {
 namespace {
@@ -21,6 +22,20 @@ namespace {
 constexpr std::string_view kSubcategory = "Geometry";
 constexpr std::string_view kTopic = "Arbitrary Triangle";
 constexpr double kConsistencyTolerance = 0.1;
+// The formulas multiply up to four lengths along the way (Heron's formula, the angles from the
+// three heights), so a value is refused where its fourth power would leave a double's range and
+// turn into infinity or 0.
+constexpr double kLargestMagnitude = 1e75;
+constexpr double kSmallestMagnitude = 1e-75;
+
+bool outOfRange(const DigitRef& digit) {
+    const std::optional<double> value = digit ? digit->value() : std::nullopt;
+    if (!value || *value == 0) {
+        return false;
+    }
+    const double magnitude = std::fabs(*value);
+    return !(magnitude <= kLargestMagnitude && magnitude >= kSmallestMagnitude);
+}
 
 std::string symbolLatex(std::string_view key) {
     auto symbol = TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, key);
@@ -217,6 +232,15 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     }
     inputParameters = solvedValues;
 
+    std::vector<int> tooLargeOrSmall;
+    for (const auto& [key, digit] : solvedValues) {
+        if (outOfRange(digit)) {
+            tooLargeOrSmall.push_back(tags.at(key));
+        }
+    }
+    if (!tooLargeOrSmall.empty()) {
+        return CalculationResult::failure("valueOutOfRange", tooLargeOrSmall);
+    }
     const std::optional<int> places =
         withFraction ? std::nullopt : std::optional<int>(decimalPlaces);
     if (auto contradiction = TavoFormulaCheck::firstContradiction(

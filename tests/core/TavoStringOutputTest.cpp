@@ -1,6 +1,8 @@
 #include "core/TavoStringOutput.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -49,11 +51,26 @@ TEST(TavoStringOutput, NumberLatex) {
         {-3, pi, "", "", 10, true, false, "(-3\\pi)"},
         {1, pi, "", "", 10, true, false, "\\pi"},
         {2, pi, "", "", 10, true, false, "2\\pi"},
-        {5e-11, pi, "x", "cm", 10, true, false, "0 x cm"},
+        // Shown values keep their digits at every size; plain texts cut off below 1e-10.
+        {5e-11, pi, "x", "cm", 10, true, false, "5 \\cdot 10^{-11}\\pi x cm"},
         {-5e-11, {}, "", "", 10, false, true, "0"},
-        {2e12, {}, "", "", 10, true, false, "\\infty"},
-        {-2e12, {}, "", "", 10, true, false, "-\\infty"},
+        {0, {}, "", "", 10, true, false, "0"},
+        {2e12, {}, "", "", 10, true, false, "2 \\cdot 10^{12}"},
+        {-2e12, {}, "", "", 10, true, false, "(-2 \\cdot 10^{12})"},
+        {-2e12, {}, "", "", 10, true, true, "-2 \\cdot 10^{12}"},
         {2e12, {}, "", "", 0, false, false, "2000000000000"},
+        {999999999999.5, {}, "", "", 2, true, false, "999999999999.5"},
+        {9.996e15, {}, "", "", 2, true, false, "1 \\cdot 10^{16}"},
+        {7.0710678e17, {}, "", "", 2, true, false, "7.07 \\cdot 10^{17}"},
+        {0.01, {}, "", "", 2, true, false, "0.01"},
+        {0.004, {}, "", "", 2, true, false, "0"},  // few places asked for, not very small
+        {0.00004, {}, "", "", 2, true, false, "4 \\cdot 10^{-5}"},
+        {0.00004, {}, "", "", 5, true, false, "0.00004"},
+        {3.14159e-6, {}, "", "", 2, true, false, "3.14 \\cdot 10^{-6}"},
+        {0.4, {}, "", "", 0, true, false, "0"},
+        {1.5e-300, {}, "", "", 10, true, false, "1.5 \\cdot 10^{-300}"},
+        {std::numeric_limits<double>::infinity(), {}, "", "", 10, true, false, "\\infty"},
+        {-std::numeric_limits<double>::infinity(), {}, "", "", 10, true, false, "-\\infty"},
         {1.23456789012345, {}, "", "", 12, true, false, "1.234567890123"},
         {1, {}, "x", "", 10, true, false, "x"},
         {-1, {}, "x", "", 10, true, true, "-x"},

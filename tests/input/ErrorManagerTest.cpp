@@ -52,6 +52,7 @@ TEST_F(ErrorManagerTest, EveryErrorKeyHasAnEnglishAndAGermanMessage) {
         errorkey::toManyVariablesInSubstring,
         errorkey::oppositionError,
         errorkey::symbolRuleError,
+        errorkey::valueOutOfRange,
         errorkey::xMustBeGreaterThanY,
     };
     for (const char* language : {"en", "de"}) {

@@ -216,6 +216,11 @@ TEST(FormulaValue, RoundsHalfAwayFromZeroAndReportsRounding) {
         Case{"A = 1.25", 2, 1.25, false},
         Case{"A = \\frac{1}{3}", std::nullopt, 0.333333333333, false},
         Case{"A = \\frac{1}{3}", 4, 0.3333, true},
+        // Very large and very small values keep as many digits of their mantissa.
+        Case{"A = 707106.781\\cdot 10^{12}", 2, 7.07e17, true},
+        Case{"A = \\frac{3.14159}{1000000}", 2, 3.14e-6, true},
+        Case{"A = \\frac{3.14159}{1000000}", 5, 3.14159e-6, false},
+        Case{"A = 10^{300}\\cdot 3.14159", 2, 3.14e300, true},
         Case{"A = a\\cdot 2", std::nullopt, 4 * 3.141592653589793, false},
     };
     Digit twoPi;

@@ -112,7 +112,7 @@ TEST(TriangleData, TwoHeightsAndThePerimeterGiveTheLargerTriangle) {
         for (int sample = 0; sample < 40; ++sample) {
             Numbers triangle = randomTriangle(random);
             if (sample % 2 == 1) {
-                // Heights of thousands: no intermediate result may reach the evaluator's 1e12.
+                // Heights of thousands: intermediate results beyond 1e12 keep their digits.
                 triangle = triangleFromAngles(triangle.at("alpha"), triangle.at("beta"), 4000);
             }
             const std::vector<double> roots = doubledAreasFromTwoHeights(
@@ -147,7 +147,7 @@ TEST(TriangleData, SolvesTypicalTrianglesThroughTheCatalogue) {
         {"two sides and an angle opposite the longer", {"a", "b", "alpha"}, 120, 25},
         {"an angle, its side and a further height", {"alpha", "a", "h_b"}, 100, 30},
     };
-    // Lengths of thousands keep every intermediate result below the evaluator's limit of 1e12.
+    // Lengths of thousands: intermediate results beyond 1e12 keep their digits.
     const std::vector<std::string> order(triangleKeys.begin(), triangleKeys.end());
     for (const double diameter : {10.0, 5000.0}) {
         for (const Case& testCase : cases) {

@@ -87,7 +87,7 @@ TEST(Evaluate, FunctionsRootsAndFractions) {
         {"\\arctan(1)", 45},
         {"\\arcsin(2)", kNaN},
         {"\\sin{30}", 0.5},
-        {"\\sin(\\frac{1}{2})", 0.008726535498},
+        {"\\sin(\\frac{1}{2})", 0.00872653549837},  // twelve significant digits
         {"\\sin{30}+\\sin(30)", 1},
         {"\\sqrt{16}", 4},
         {"\\sqrt{2}", 1.414213562373},
@@ -101,8 +101,11 @@ TEST(Evaluate, FunctionsRootsAndFractions) {
         {"\\frac{1}{0}", kLargest},
         {"\\frac{-1}{0}", -kLargest},
         {"\\frac{0}{0}", kNaN},
-        {"\\frac{1}{10000000000000}", 0},
-        {"1000000\\cdot2000000", kLargest},
+        {"\\frac{1}{10000000000000}", 1e-13},
+        {"1000000\\cdot2000000", 2e12},
+        {"10^{200}\\cdot10^{100}", 1e300},
+        {"\\frac{1}{10^{300}}", 1e-300},
+        {"10^{200}\\cdot10^{200}", kLargest},
         {"\\infty", kLargest},
         {"\\infty+1", kLargest},
         {"-\\infty", -kLargest},
@@ -141,7 +144,8 @@ TEST(Evaluate, MalformedTextEndsWithoutResult) {
         {"----5", 5},
         {"-------------------------------------------------5", std::nullopt},
         {"2\\cdot3+1---3", 4},
-        {"\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(90))))))))", 0},
+        // Tiny results keep twelve significant digits.
+        {"\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(\\sin(90))))))))", 4.93309543392e-13},
         {"\\sqrt{\\sqrt{\\sqrt{\\sqrt{\\sqrt{65536}}}}}", 1.414213562373},
         {"\\frac{NaN}{2}", kNaN},
     };

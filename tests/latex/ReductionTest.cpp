@@ -94,7 +94,9 @@ TEST(Reduction, BracketsAndPowers) {
         {"bracket without (", power, "1-2)^{2}", "1-2)^{2}", false},
         {"expression in brackets", power, "(1-2)^{2}", "(1-2)^{2}", false},
         {"exponent unclosed", power, "2^{", "2^{", false},
-        {"overflow", power, "10^{13}", "+\\infty", true},
+        {"beyond 10^12 in plain digits", power, "10^{13}", "+10000000000000", true},
+        {"overflow", power, "10^{400}", "+\\infty", true},
+        {"underflow", power, "10^{-400}", "+0", true},
     });
 }
 
@@ -116,10 +118,13 @@ TEST(Reduction, OperatorsAndTheirNeighbours) {
         {"not a number", plus, "1.2.3+1", "1.2.3+1", false},
         {"operator at the end", plus, "1+", "1+", false},
         {"operator at the start", plus, "+1", "+1", false},
-        {"beyond 10^12", times, "1000000*2000000", "+\\infty", true},
+        {"beyond 10^12", times, "1000000*2000000", "+2000000000000", true},
         {"at 10^12", times, "1000000*1000000", "+1000000000000", true},
-        {"below 1e-10", times, "0.00001*0.000001", "+0", true},
+        {"below 1e-10", times, "0.00001*0.000001", "+0.00000000001", true},
         {"at 1e-10", times, "0.00001*0.00001", "+0.0000000001", true},
+        {"twelve significant digits below 0.1", times, "0.0000123456789012345*1",
+         "+0.0000123456789012", true},
+
         {"twelve places", times, "0.1234567890125*1", "+0.123456789012", true},
     });
 }
@@ -141,7 +146,8 @@ TEST(Reduction, RootsAndFractions) {
         {"by zero", frac, "\\frac{1}{0}", "+\\infty", true},
         {"negative by zero", frac, "\\frac{-1}{0}", "+-\\infty", true},
         {"zero by zero", frac, "\\frac{0}{0}", "+NaN", true},
-        {"tiny", frac, "\\frac{1}{10000000000000}", "+0", true},
+        {"tiny", frac, "\\frac{1}{10000000000000}", "+0.0000000000001", true},
+        {"twelve significant digits", frac, "\\frac{1}{30000}", "+0.0000333333333333", true},
         {"inner first", frac, "\\frac{1}{\\frac{1}{2}}", "\\frac{1}{+0.5}", true},
         {"no second group", frac, "\\frac{1}", "\\frac{1}", false},
         {"second group unclosed", frac, "\\frac{1}{2", "\\frac{1}{2", false},

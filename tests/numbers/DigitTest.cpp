@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,11 +95,16 @@ TEST(Digit, LatexText) {
         {"unit after brackets", makeDigit(-2), "cm", std::nullopt, false, 10,
          "\\left(-2\\right) cm"},
         {"always bracket", makeDigit(2), "", true, false, 10, "\\left(2\\right)"},
-        {"tiny is zero", makeDigit(5e-11), "", false, false, 10, "0"},
+        {"tiny keeps its digits", makeDigit(5e-11), "", false, false, 10, "5 \\cdot 10^{-11}"},
+        {"tiny at two places", makeDigit(0.000042), "", false, false, 2, "4.2 \\cdot 10^{-5}"},
         {"zero", makeDigit(0), "", false, false, 10, "0"},
         {"zero keeping sign", makeDigit(0), "", false, true, 10, "0"},
-        {"huge is infinity", makeDigit(2e12), "", false, false, 10, "\\infty"},
-        {"huge negative", makeDigit(-2e12), "", false, true, 10, "-\\infty"},
+        {"huge with a power of ten", makeDigit(2e12), "", false, false, 10, "2 \\cdot 10^{12}"},
+        {"huge negative", makeDigit(-2e12), "", false, true, 10, "-2 \\cdot 10^{12}"},
+        {"huge denominator", makeDigit(1, 3e15), "", false, false, 10,
+         "\\frac{1}{3 \\cdot 10^{15}}"},
+        {"infinity", makeDigit(std::numeric_limits<double>::infinity()), "", false, false, 10,
+         "\\infty"},
         {"no grouping", makeDigit(1234.5), "", false, false, 10, "1234.5"},
         {"fraction form ignores digits", makeDigit(1, 2), "", false, false, 0, "\\frac{1}{2}"},
         {"digits round the numerator", makeDigit(1.23456), "", false, false, 2, "1.23"},
