@@ -129,9 +129,13 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
                                          bool withFraction, const RuleSet& bounds) {
     const std::optional<int> places =
         withFraction ? std::nullopt : std::optional<int>(decimalPlaces);
+    // The steps show, and later passes compute with, values rounded to the chosen places; the
+    // bounds and the formulas' conditions judge the triangle itself, derived alongside without
+    // rounding, so that rounding what is shown never makes a sound triangle look broken.
+    unroundedValues = values;
     // One value per pass; each pass starts again at the front of the searched list.
     while (true) {
-        if (!TavoFormulaCheck::checkRules(values, bounds).empty()) {
+        if (!TavoFormulaCheck::checkRules(unroundedValues, bounds).empty()) {
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
             return false;
         }
@@ -140,7 +144,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         for (const std::string& candidate : searched) {
             formula = TavoFormulaCheck::firstApplicableFormula(
                 TavoFormula::shared().candidateFormulaRefs(kSubcategory, kTopic, candidate, given),
-                values);
+                unroundedValues);
             if (formula) {
                 key = candidate;
                 break;
@@ -173,6 +177,10 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         auto derived = std::make_shared<Digit>();
         derived->z = result.value;
         values[key] = std::move(derived);
+        auto unrounded = std::make_shared<Digit>();
+        unrounded->z =
+            places ? formula->calculate(unroundedValues, std::nullopt).value : result.value;
+        unroundedValues[key] = std::move(unrounded);
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);
@@ -284,7 +292,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     }
     operation.withFraction = parsed.isWithFraction;
     if (auto contradiction = TavoFormulaCheck::firstContradiction(
-            solvedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
+            unroundedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
         output.insertMessageStep(LocalizedString(catalog::attention),
                                  LocalizedString(catalog::inputsCauseOpposition));
         logLine("OPPOSITION: {} contradicts {}", contradiction->first, contradiction->second.latex);

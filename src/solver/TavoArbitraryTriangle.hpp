@@ -32,7 +32,8 @@ class TavoArbitraryTriangle : public FigureSolver {
         const InputFields& request);
 
     // Derives every searched value it can reach, one per pass, and writes the closing step.
-    // False when a value broke a bound and the calculation was aborted.
+    // False when a value broke a bound and the calculation was aborted. Fills
+    // `unroundedValues` with the same values derived without rounding.
     bool deriveValues(ValuesMap& values, std::vector<std::string> given,
                       std::vector<std::string> searched, int decimalPlaces, bool withFraction,
                       const RuleSet& bounds);
@@ -50,6 +51,9 @@ class TavoArbitraryTriangle : public FigureSolver {
     ValuesMap inputParameters;
     // Every known value after the last solve, given and derived.
     ValuesMap solvedValues;
+    // The same values as derived without rounding to the chosen places: what the checks after
+    // deriving judge.
+    ValuesMap unroundedValues;
 };
 
 // A calculation entry that solves with a new TavoArbitraryTriangle.
