@@ -2,11 +2,11 @@
 
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
+#include "numbers/TextReplace.hpp"
 #include "platform/Log.hpp"
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -70,20 +70,6 @@ std::string resultText(double x) {
     return error == std::errc{} ? std::string(buffer.data(), end) : formatG(x);
 }
 
-// The non-empty pieces of `word` between commas.
-std::vector<std::string> commaSeparated(std::string_view word) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= word.size()) {
-        const size_t end = std::min(word.find(',', start), word.size());
-        if (end > start) {
-            pieces.emplace_back(word.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return pieces;
-}
-
 }  // namespace
 
 CommandOutput runEval(const EvalOptions& options) {
@@ -137,7 +123,7 @@ void addEvalCommand(CLI::App& app, int& exitCode) {
                      "first in for x");
     eval->add_flag("--verbose", options->verbose, "Print the text of every reduction cycle");
     eval->callback([options, givenWord, &exitCode] {
-        options->given = commaSeparated(*givenWord);
+        options->given = nonEmptyPieces(*givenWord, ',');
         const CommandOutput output = runEval(*options);
         std::cout << output.out;
         std::cerr << output.err;

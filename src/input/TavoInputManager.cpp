@@ -25,20 +25,6 @@ std::string givenNumberText(const Digit& digit, bool keepSign) {
     return digit.latexText("", false, keepSign, 10);
 }
 
-// Splits at "/", dropping empty pieces (so "3/" and "/3" have one piece).
-std::vector<std::string> fractionPieces(std::string_view text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('/', start), text.size());
-        if (end > start) {
-            pieces.emplace_back(text.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return pieces;
-}
-
 // Parses one typed text into `digit`, with the fraction form when `asFraction`. Gives the error
 // key on failure.
 std::optional<std::string> parseText(std::string text, bool asFraction, Digit& digit) {
@@ -63,7 +49,7 @@ std::optional<std::string> parseText(std::string text, bool asFraction, Digit& d
     std::string numeratorText = text;
     std::string denominatorText = "1";
     if (hasSlash) {
-        const auto pieces = fractionPieces(text);
+        const auto pieces = nonEmptyPieces(text, '/');
         if (pieces.size() < 2) {
             return "fractionIncomplete";
         }

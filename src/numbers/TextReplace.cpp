@@ -1,5 +1,7 @@
 #include "numbers/TextReplace.hpp"
 
+#include <algorithm>
+
 namespace tavo {
 
 bool replaceAll(std::string& text, std::string_view target, std::string_view replacement) {
@@ -34,6 +36,19 @@ bool replaceFirst(std::string& text, std::string_view target, std::string_view r
     }
     text.replace(position, target.size(), replacement);
     return true;
+}
+
+std::vector<std::string> nonEmptyPieces(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start) {
+            pieces.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return pieces;
 }
 
 }  // namespace tavo

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 
@@ -11,5 +12,8 @@ bool replaceAll(std::string& text, std::string_view target, std::string_view rep
 
 // Replaces the first occurrence only. Returns whether there was one.
 bool replaceFirst(std::string& text, std::string_view target, std::string_view replacement);
+
+// The pieces of `text` between the separators, empty ones dropped ("3/" and "/3" have one).
+std::vector<std::string> nonEmptyPieces(std::string_view text, char separator);
 
 }  // namespace tavo
