@@ -3,6 +3,7 @@
 #include "app/web/StaticFiles.hpp"
 #include "app/web/WebAppSession.hpp"
 #include "app/web/WebServer.hpp"
+#include "platform/DataFolder.hpp"
 #include "platform/Platform.hpp"
 
 #include <fmt/format.h>
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
-#include <system_error>
 #include <thread>
 
 namespace tavo {
@@ -36,19 +36,23 @@ std::string displayHost(const std::string& host) {
 }  // namespace
 
 int runServe(const ServeOptions& options) {
-    auto webDirectory = StaticFiles::findWebDirectory();
-    if (!webDirectory) {
-        std::cerr << "tavo serve: the page's files (web/) were not found; set TAVO_WEB_DIR\n";
-        return 1;
-    }
     PlatformConfiguration configuration;
     if (options.dataDir) {
         configuration.dataFolder = *options.dataDir;
     }
     configuration.remoteConfigUrl = options.remoteConfigUrl;
-    std::error_code error;
-    std::filesystem::create_directories(configuration.dataFolder, error);
+    // Settings and history kept in memory would be lost at exit; better not to start.
+    if (auto problem = dataFolderProblem(configuration.dataFolder)) {
+        std::cerr << fmt::format("tavo serve: cannot keep the app's data in {}: {}\n",
+                                 configuration.dataFolder.string(), *problem);
+        return 1;
+    }
 
+    auto webDirectory = StaticFiles::findWebDirectory();
+    if (!webDirectory) {
+        std::cerr << "tavo serve: the page's files (web/) were not found; set TAVO_WEB_DIR\n";
+        return 1;
+    }
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 

@@ -76,6 +76,14 @@ bool AppDelegate::didFinishLaunching(const std::optional<PlatformConfiguration>&
         platform.configure(*configuration);
     }
     SettingsStore& settings = platform.settings();
+    settings.setWriteFailureHandler([](std::string_view, std::string_view) {
+        // Writes come from the UI thread and from the remote configuration's thread.
+        MainQueue::shared().async([] {
+            TransientNotice notice;
+            notice.text = LocalizedString("settingsWriteFailed");
+            Platform::shared().ui().showTransientNotice(std::move(notice));
+        });
+    });
     if (!settings.dateValue(firstAppStartKey)) {
         settings.setValue(firstAppStartKey, PropertyDate(std::chrono::system_clock::now()));
     }

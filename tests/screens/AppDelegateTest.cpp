@@ -1,5 +1,6 @@
 #include "engagement/OnboardingManager.hpp"
 #include "history/HistoryTableViewController.hpp"
+#include "platform/Log.hpp"
 #include "screens/AppDelegate.hpp"
 #include "screens/AppNavigationDrawerController.hpp"
 #include "screens/AppToolbarController.hpp"
@@ -246,6 +247,30 @@ TEST_F(AppStartTest, OnlineCommunityRowOpensTheConfiguredLink) {
     menu().didSelectRow(1, 0);
     ASSERT_TRUE(testing::drainMainQueueUntil([&] { return !ui().openedUrls.empty(); }));
     EXPECT_EQ(ui().openedUrls[0], "https://chat.example/invite");
+}
+
+// A write the disk refuses (here: no byte beyond the first may be written) is shown to the
+// user and logged; the app goes on.
+TEST_F(AppStartTest, AFailedWriteIsShownAsANoticeAndLogged) {
+    start();
+    MainQueue::shared().drain();
+    const std::size_t noticesBefore = ui().notices.size();
+    ScopedLogCapture log;
+    {
+        testing::ScopedFileSizeLimit full(1);
+        Calculation calculation;
+        calculation._latexString = "a = 1";
+        history().addCalculation(calculation, true);
+    }
+    MainQueue::shared().drain();
+    ASSERT_EQ(ui().notices.size(), noticesBefore + 1);
+    EXPECT_EQ(ui().notices.back().text, LocalizedString("settingsWriteFailed"));
+    EXPECT_NE(ui().notices.back().text, "settingsWriteFailed") << "the text has a translation";
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.starts_with("SETTINGS: writing Calculations failed");
+    }));
+    EXPECT_EQ(history().calculations().front()._latexString, "a = 1")
+        << "the app keeps the change for this session";
 }
 
 }  // namespace
