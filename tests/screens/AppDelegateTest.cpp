@@ -111,7 +111,6 @@ TEST_F(AppStartTest, MenuButtonOnlyLogsWhileCalculating) {
     EXPECT_TRUE(app_->dispatch("toolbar", "menuButton", nlohmann::json::object()));
     EXPECT_EQ(newEvents(), std::vector<std::string>{"tapped_menu_button"});
     EXPECT_TRUE(drawer().isLeftViewOpened());
-    EXPECT_TRUE(menu().isListening());
 }
 
 TEST_F(AppStartTest, MenuSectionsFollowTheCatalogue) {
@@ -146,23 +145,31 @@ TEST_F(AppStartTest, MenuSectionsFollowTheCatalogue) {
     }
 }
 
-TEST_F(AppStartTest, MenuRefreshesWhenTheCatalogueLoadsWhileShown) {
+TEST_F(AppStartTest, MenuFollowsEveryCatalogueLoadOpenOrClosed) {
     setCatalogue({appJson("single.one", false, "https://pro/one")});
     start();
-    drawer().openLeftView();
     EXPECT_EQ(menu().computeNumberOfSections(), 2);
-    setCatalogue({appJson("single.one", false, "https://pro/one"),
-                  appJson("multi.one", true, "https://pro/multi")});
-    environment().remoteConfig.applyApps();
-    MainQueue::shared().drain();
-    EXPECT_EQ(menu().computeNumberOfSections(), 4);
 
-    // Closed, the menu no longer follows.
-    drawer().closeLeftView();
-    setCatalogue({});
-    environment().remoteConfig.applyApps();
-    MainQueue::shared().drain();
-    EXPECT_EQ(menu().computeNumberOfSections(), 4);
+    // Never opened yet, then open, then closed again: every load reaches the menu.
+    const std::vector<std::pair<bool, int>> steps = {{false, 4}, {true, 2}, {true, 4},
+                                                     {false, 2}, {false, 4}};
+    for (const auto& [open, sections] : steps) {
+        if (open) {
+            drawer().openLeftView();
+        } else {
+            drawer().closeLeftView();
+        }
+        if (sections == 4) {
+            setCatalogue({appJson("single.one", false, "https://pro/one"),
+                          appJson("multi.one", true, "https://pro/multi")});
+        } else {
+            setCatalogue({appJson("single.one", false, "https://pro/one")});
+        }
+        environment().remoteConfig.applyApps();
+        MainQueue::shared().drain();
+        EXPECT_EQ(menu().computeNumberOfSections(), sections) << "open " << open;
+        EXPECT_EQ(menu().multiApps.size(), sections == 4 ? 1u : 0u);
+    }
     app_->applicationDidBecomeActive();
     EXPECT_EQ(service_.fetches, 1);
 }
