@@ -214,7 +214,8 @@ bool LeftViewController::handleAction(std::string_view action, const nlohmann::j
     }
     auto section = integerArgument(args, "section");
     auto row = integerArgument(args, "row");
-    if (!section || !row || *section < 0 || *section > 3 || *row < 0) {
+    if (!section || !row || *section < 0 || *section >= computeNumberOfSections() || *row < 0 ||
+        static_cast<std::size_t>(*row) >= numberOfRows(static_cast<int>(*section))) {
         return false;
     }
     didSelectRow(static_cast<int>(*section), static_cast<std::size_t>(*row));

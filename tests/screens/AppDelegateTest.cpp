@@ -192,6 +192,10 @@ TEST_F(AppStartTest, AppRowsOpenTheAppOrItsStorePage) {
                       appJson("multi.one", true, "https://pro/multi")});
         start();
         newEvents();
+        EXPECT_FALSE(app_->dispatch("menu", "didSelectRow", {{"section", 3}, {"row", 0}}))
+            << "the closed menu cannot be tapped";
+        EXPECT_TRUE(ui().openedUrls.empty());
+        drawer().openLeftView();
         EXPECT_TRUE(app_->dispatch("menu", "didSelectRow", {{"section", 3}, {"row", 0}}));
         ASSERT_EQ(ui().openedUrls.size(), 1u) << appURLPro;
         EXPECT_EQ(ui().openedUrls[0], opened);

@@ -1,5 +1,6 @@
 #include "app/web/WebAppSession.hpp"
 
+#include "app/web/ActionArguments.hpp"
 #include "app/web/WebUiEffects.hpp"
 #include "platform/MainQueue.hpp"
 #include "screens/AppDelegate.hpp"
@@ -84,7 +85,12 @@ std::optional<nlohmann::json> WebAppSession::state() {
 
 WebAppSession::ActionResult WebAppSession::act(const std::string& target, const std::string& action,
                                                const nlohmann::json& args) {
-    ActionResult result{ActionOutcome::unknown, nullptr};
+    ActionResult result{ActionOutcome::unknown, nullptr, {}};
+    if (auto problem = argumentProblem(target, action, args)) {
+        result.outcome = isStopped() ? ActionOutcome::stopped : ActionOutcome::badRequest;
+        result.problem = std::move(*problem);
+        return result;
+    }
     const bool ran = runOnUi([&] {
         const bool known = target == "platform" ? effects_->handleAction(action, args)
                                                 : app_->dispatch(target, action, args);

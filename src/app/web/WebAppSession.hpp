@@ -25,10 +25,11 @@ class WebUiEffects;
 // or from another thread's hop to the main queue, raises the state version.
 class WebAppSession {
   public:
-    enum class ActionOutcome { done, unknown, stopped };
+    enum class ActionOutcome { done, unknown, badRequest, stopped };
     struct ActionResult {
         ActionOutcome outcome;
-        nlohmann::json ui;  // the state after the action
+        nlohmann::json ui;    // the state after the action
+        std::string problem;  // what is wrong with the arguments of a bad request
     };
 
     // Sets up the platform layers with `configuration` and launches the app on the UI thread.
@@ -44,7 +45,8 @@ class WebAppSession {
     std::optional<nlohmann::json> state();
 
     // Runs one action of the page: target "platform" goes to the screen effects (alerts,
-    // notices, shares, links, appearance), every other target to the app's screens.
+    // notices, shares, links, appearance), every other target to the app's screens. Arguments
+    // of the wrong shape are refused before anything runs.
     ActionResult act(const std::string& target, const std::string& action,
                      const nlohmann::json& args);
 

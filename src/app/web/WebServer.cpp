@@ -145,6 +145,9 @@ void WebServer::addRoutes() {
             case WebAppSession::ActionOutcome::done:
                 sendJson(response, result.ui);
                 return;
+            case WebAppSession::ActionOutcome::badRequest:
+                sendError(response, 400, "badRequest", result.problem);
+                return;
             case WebAppSession::ActionOutcome::unknown:
                 sendError(response, 404, "unknownAction",
                           "no such action on that screen as it is shown now");
