@@ -3,6 +3,7 @@
 #include "app/web/StaticFiles.hpp"
 #include "app/web/WebAppSession.hpp"
 #include "app/web/WebServer.hpp"
+#include "core/LocalizedString.hpp"
 #include "platform/DataFolder.hpp"
 #include "platform/Platform.hpp"
 
@@ -56,7 +57,7 @@ int runServe(const ServeOptions& options) {
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    WebAppSession session(configuration);
+    WebAppSession session(configuration, std::chrono::milliseconds(250), options.language);
     WebServer server(session, StaticFiles(*webDirectory), {options.host, options.port});
     if (!server.bind()) {
         std::cerr << fmt::format(
@@ -92,6 +93,7 @@ void addServeOptions(CLI::App& command, int& exitCode) {
     auto options = std::make_shared<ServeOptions>();
     auto dataDir = std::make_shared<std::string>();
     auto remote = std::make_shared<std::string>();
+    auto language = std::make_shared<std::string>();
     command.add_option("--host", options->host, "Address to listen on")->capture_default_str();
     command.add_option("--port", options->port, "Port to listen on (0 picks a free one)")
         ->check(CLI::Range(0, 65535))
@@ -100,7 +102,20 @@ void addServeOptions(CLI::App& command, int& exitCode) {
                        "Folder of the settings, history and analytics files");
     command.add_option("--remote-config-url", *remote,
                        "http(s) address of the remote configuration document");
-    command.callback([options, dataDir, remote, &exitCode] {
+    command
+        .add_option("--lang", *language,
+                    "Language of the texts, e.g. en or de (default: the browser's, else en)")
+        ->check(CLI::Validator(
+            [](const std::string& code) {
+                return Localization::hasStringTable(code)
+                           ? std::string()
+                           : "no texts for the language \"" + code + "\"";
+            },
+            "LANG"));
+    command.callback([options, dataDir, remote, language, &exitCode] {
+        if (!language->empty()) {
+            options->language = *language;
+        }
         if (!dataDir->empty()) {
             options->dataDir = *dataDir;
         }

@@ -14,6 +14,8 @@ struct ServeOptions {
     int port = 8080;
     std::optional<std::filesystem::path> dataDir;  // defaultAppDataFolder() when absent
     std::optional<std::string> remoteConfigUrl;
+    // The language of the texts; absent lets the browser's preferred language decide.
+    std::optional<std::string> language;
 };
 
 // Runs the app as a web page until SIGINT or SIGTERM; 0 after a clean stop, 1 when the
