@@ -3,6 +3,8 @@
 #include "app/web/StaticFiles.hpp"
 #include "app/web/WebAppSession.hpp"
 #include "app/web/WebServer.hpp"
+#include "core/LocalizedString.hpp"
+#include "platform/DataFolder.hpp"
 #include "platform/Platform.hpp"
 
 #include <fmt/format.h>
@@ -10,7 +12,6 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
-#include <system_error>
 #include <thread>
 
 namespace tavo {
@@ -36,23 +37,27 @@ std::string displayHost(const std::string& host) {
 }  // namespace
 
 int runServe(const ServeOptions& options) {
-    auto webDirectory = StaticFiles::findWebDirectory();
-    if (!webDirectory) {
-        std::cerr << "tavo serve: the page's files (web/) were not found; set TAVO_WEB_DIR\n";
-        return 1;
-    }
     PlatformConfiguration configuration;
     if (options.dataDir) {
         configuration.dataFolder = *options.dataDir;
     }
     configuration.remoteConfigUrl = options.remoteConfigUrl;
-    std::error_code error;
-    std::filesystem::create_directories(configuration.dataFolder, error);
+    // Settings and history kept in memory would be lost at exit; better not to start.
+    if (auto problem = dataFolderProblem(configuration.dataFolder)) {
+        std::cerr << fmt::format("tavo serve: cannot keep the app's data in {}: {}\n",
+                                 configuration.dataFolder.string(), *problem);
+        return 1;
+    }
 
+    auto webDirectory = StaticFiles::findWebDirectory();
+    if (!webDirectory) {
+        std::cerr << "tavo serve: the page's files (web/) were not found; set TAVO_WEB_DIR\n";
+        return 1;
+    }
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    WebAppSession session(configuration);
+    WebAppSession session(configuration, std::chrono::milliseconds(250), options.language);
     WebServer server(session, StaticFiles(*webDirectory), {options.host, options.port});
     if (!server.bind()) {
         std::cerr << fmt::format(
@@ -88,6 +93,7 @@ void addServeOptions(CLI::App& command, int& exitCode) {
     auto options = std::make_shared<ServeOptions>();
     auto dataDir = std::make_shared<std::string>();
     auto remote = std::make_shared<std::string>();
+    auto language = std::make_shared<std::string>();
     command.add_option("--host", options->host, "Address to listen on")->capture_default_str();
     command.add_option("--port", options->port, "Port to listen on (0 picks a free one)")
         ->check(CLI::Range(0, 65535))
@@ -96,7 +102,20 @@ void addServeOptions(CLI::App& command, int& exitCode) {
                        "Folder of the settings, history and analytics files");
     command.add_option("--remote-config-url", *remote,
                        "http(s) address of the remote configuration document");
-    command.callback([options, dataDir, remote, &exitCode] {
+    command
+        .add_option("--lang", *language,
+                    "Language of the texts, e.g. en or de (default: the browser's, else en)")
+        ->check(CLI::Validator(
+            [](const std::string& code) {
+                return Localization::hasStringTable(code)
+                           ? std::string()
+                           : "no texts for the language \"" + code + "\"";
+            },
+            "LANG"));
+    command.callback([options, dataDir, remote, language, &exitCode] {
+        if (!language->empty()) {
+            options->language = *language;
+        }
         if (!dataDir->empty()) {
             options->dataDir = *dataDir;
         }

@@ -14,10 +14,12 @@ struct ServeOptions {
     int port = 8080;
     std::optional<std::filesystem::path> dataDir;  // defaultAppDataFolder() when absent
     std::optional<std::string> remoteConfigUrl;
+    // The language of the texts; absent lets the browser's preferred language decide.
+    std::optional<std::string> language;
 };
 
 // Runs the app as a web page until SIGINT or SIGTERM; 0 after a clean stop, 1 when the
-// address cannot be taken or the page's files are missing.
+// address cannot be taken, the data folder cannot be used or the page's files are missing.
 int runServe(const ServeOptions& options);
 
 // What `tavo serve` does, as the help of both programs says it.

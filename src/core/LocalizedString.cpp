@@ -5,11 +5,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace tavo {
 
 Localization& Localization::shared() {
     static Localization localization;
     return localization;
+}
+
+bool Localization::hasStringTable(std::string_view language) {
+    // Only plain codes reach the file lookup; the code may come from a request header.
+    const bool plain = (language.size() == 2 || language.size() == 3) &&
+                       std::all_of(language.begin(), language.end(),
+                                   [](char c) { return c >= 'a' && c <= 'z'; });
+    return plain && ResourceBundle::shared().path(language, "json", "strings").has_value();
 }
 
 void Localization::setLanguage(std::string language) {

@@ -16,6 +16,9 @@ public:
     const std::string& language() const { return language_; }
     // Switches the language; an unknown language shows every key as it is.
     void setLanguage(std::string language);
+    // Whether the app has texts for the language: a code of two or three lowercase letters
+    // with a string table.
+    static bool hasStringTable(std::string_view language);
 
     // The translation of `key`, looked up once and kept.
     const std::string& text(std::string_view key);

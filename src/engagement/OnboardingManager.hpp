@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavo {
@@ -24,6 +25,9 @@ class OnboardingManager {
     static constexpr const char* finishedKey = "isOnboardingFinished";
     static constexpr const char* appSheetIdentifier = "appIntroduction";
     static constexpr const char* videoSheetIdentifier = "videoIntroduction";
+    static bool isSheetIdentifier(std::string_view identifier) {
+        return identifier == appSheetIdentifier || identifier == videoSheetIdentifier;
+    }
     // Stands in the page texts for the app's name.
     static constexpr const char* appNamePlaceholder = "\u00a7appname";
 

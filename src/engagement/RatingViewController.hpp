@@ -18,6 +18,9 @@ class RatingViewController {
     static constexpr std::int64_t visitsBeforePrompt = 5;
     // Stars from which the user is sent to the rating page.
     static constexpr double goodRating = 4;
+    // The star control offers 0 to 5 stars.
+    static constexpr double maximumStars = 5;
+    static bool isStarValue(double stars) { return stars >= 0 && stars <= maximumStars; }
     // The identifier of the prompt's sheet.
     static constexpr const char* sheetIdentifier = "RatingViewController";
 

@@ -22,6 +22,10 @@ CalcManager::CalcManager(SettingsStore& userDefaults) : userDefaults_(userDefaul
 std::optional<Calculation> CalcManager::loadSlot(const char* key) const {
     auto dictionary = userDefaults_.dictionaryValue(key);
     if (!dictionary) {
+        if (userDefaults_.contains(key)) {
+            logLine("HISTORY: the stored {} cannot be read; it stays stored until it changes",
+                    key);
+        }
         return std::nullopt;
     }
     return Calculation::fromDictionary(*dictionary);
@@ -46,6 +50,7 @@ void CalcManager::setCurrentSelectedCalculation(std::optional<Calculation> calcu
 }
 
 void CalcManager::persistCalculations() {
+    keepStoredHistory_ = false;
     PropertyArray stored;
     stored.reserve(calculations_.size());
     for (const auto& calculation : calculations_) {
@@ -54,10 +59,14 @@ void CalcManager::persistCalculations() {
     userDefaults_.setValue(calculationsKey, std::move(stored));
 }
 
-void CalcManager::addCalculation(Calculation calculation, bool replaceDuplicate) {
-    auto duplicate = std::find_if(
+std::vector<Calculation>::iterator CalcManager::findDuplicate(const Calculation& calculation) {
+    return std::find_if(
         calculations_.begin(), calculations_.end(),
         [&](const Calculation& entry) { return entry._latexString == calculation._latexString; });
+}
+
+void CalcManager::addCalculation(Calculation calculation, bool replaceDuplicate) {
+    auto duplicate = findDuplicate(calculation);
     if (duplicate != calculations_.end()) {
         if (!replaceDuplicate) {
             return;
@@ -98,23 +107,31 @@ void CalcManager::clearCalculations() {
 
 std::vector<Calculation> CalcManager::loadCalculations() {
     std::vector<Calculation> loaded;
-    auto stored = userDefaults_.arrayValue(calculationsKey);
-    // A history with any item that is not a dictionary counts as no history at all.
-    bool wellShaped = stored && std::all_of(stored->begin(), stored->end(), [](const auto& item) {
-                          return item.asDictionary() != nullptr;
-                      });
-    if (!wellShaped || stored->empty()) {
-        if (stored && !wellShaped) {
-            logLine("HISTORY: the stored history is not a list of entries; starting empty");
-        }
+    auto stored = userDefaults_.arrayItems(calculationsKey);
+    if (!stored && userDefaults_.contains(calculationsKey)) {
+        // Damaged or written by another version: kept as it is, so that nothing is lost
+        // before the user changes the history.
+        logLine("HISTORY: the stored history cannot be read; it stays stored until the history "
+                "changes");
+        keepStoredHistory_ = true;
+        return loaded;
+    }
+    if (!stored || stored->empty()) {
         userDefaults_.removeValue(calculationsKey);
         calculations_.clear();
         persistCalculations();
         return loaded;
     }
     loaded.reserve(stored->size());
-    for (const auto& item : *stored) {
-        loaded.push_back(Calculation::fromDictionary(*item.asDictionary()));
+    for (std::size_t position = 0; position < stored->size(); ++position) {
+        const auto& item = (*stored)[position];
+        const PropertyDictionary* dictionary = item ? item->asDictionary() : nullptr;
+        if (dictionary == nullptr) {
+            logLine("HISTORY: stored entry {} cannot be read and is left out", position);
+            keepStoredHistory_ = true;
+            continue;
+        }
+        loaded.push_back(Calculation::fromDictionary(*dictionary));
     }
     return loaded;
 }
@@ -135,6 +152,13 @@ void CalcManager::addSampleCalculation() {
     sample._latexString = TavoStringOutput::normalizeLatex("a = 5, b = 8, c = 7");
     sample.inputParameters = {{"a", "5"}, {"b", "8"}, {"c", "7"}};
     sample.setupParameter = {{"appKey", "AT"}};
+    if (keepStoredHistory_) {
+        // Shown, but written only with the user's next change, which drops what cannot be read.
+        if (findDuplicate(sample) == calculations_.end()) {
+            calculations_.insert(calculations_.begin(), std::move(sample));
+        }
+        return;
+    }
     addCalculation(std::move(sample), false);
 }
 

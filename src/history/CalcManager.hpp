@@ -34,7 +34,8 @@ class CalcManager {
         return currentSelectedCalculation_;
     }
 
-    // Assigning none removes the slot's key.
+    // Assigning none removes the slot's key. A stored slot that cannot be read reads as none
+    // and stays stored until the slot is assigned.
     void setCurrentCalculation(std::optional<Calculation> calculation);
     void setCurrentSelectedCalculation(std::optional<Calculation> calculation);
 
@@ -47,8 +48,9 @@ class CalcManager {
     void moveCalculation(std::size_t from, std::size_t to);
     void clearCalculations();
 
-    // The stored history; a missing or wrongly shaped value reads as empty and is replaced
-    // by an empty array.
+    // The stored history, entry by entry: an entry that cannot be read is left out and logged,
+    // and then the stored value stays as it is until the history changes. A missing or empty
+    // value is replaced by an empty array.
     std::vector<Calculation> loadCalculations();
     // Empties a history stored by an older format and records the current version.
     void checkHistoryVersion();
@@ -59,12 +61,16 @@ class CalcManager {
 
   private:
     std::optional<Calculation> loadSlot(const char* key) const;
+    std::vector<Calculation>::iterator findDuplicate(const Calculation& calculation);
     void persistSlot(const char* key, const std::optional<Calculation>& calculation);
 
     SettingsStore& userDefaults_;
     std::vector<Calculation> calculations_;
     std::optional<Calculation> currentCalculation_;
     std::optional<Calculation> currentSelectedCalculation_;
+    // The stored history holds entries that could not be read; no write until the user
+    // changes the history.
+    bool keepStoredHistory_ = false;
 };
 
 }  // namespace tavo

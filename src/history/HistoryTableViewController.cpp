@@ -123,15 +123,16 @@ bool HistoryTableViewController::handleAction(std::string_view action, const nlo
     } else if (action == "tappedClearButton") {
         tappedClearButton();
     } else if (action == "deleteRow" || action == "didSelectRow") {
+        // Only rows on the list can be tapped.
         auto row = rowArgument(args, "row");
-        if (!row) {
+        if (!row || *row >= numberOfRows()) {
             return false;
         }
         action == "deleteRow" ? deleteRow(*row) : didSelectRow(*row);
     } else if (action == "moveRow") {
         auto from = rowArgument(args, "from");
         auto to = rowArgument(args, "to");
-        if (!from || !to) {
+        if (!from || !to || *from >= numberOfRows() || *to >= numberOfRows()) {
             return false;
         }
         moveRow(*from, *to);

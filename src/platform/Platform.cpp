@@ -21,6 +21,7 @@ class HeadlessUiEffects final : public UiEffects {
     void openUrl(const std::string&) override {}
     void presentSheet(Sheet) override {}
     void dismissSheet(const std::string&, bool) override {}
+    bool isSheetPresented(const std::string&) const override { return false; }
     void presentShareSheet(nlohmann::json) override {}
     void selectPage(int) override {}
     void openDrawer() override {}

@@ -144,6 +144,20 @@ std::optional<PropertyValue> decodePropertyValue(const nlohmann::json& json) {
     return std::nullopt;
 }
 
+std::optional<std::vector<std::optional<PropertyValue>>> decodePropertyArrayItems(
+    const nlohmann::json& json) {
+    if (!json.is_object() || json.size() != 1 || !json.contains(arrayTag) ||
+        !json[arrayTag].is_array()) {
+        return std::nullopt;
+    }
+    std::vector<std::optional<PropertyValue>> items;
+    items.reserve(json[arrayTag].size());
+    for (const auto& item : json[arrayTag]) {
+        items.push_back(decodePropertyValue(item));
+    }
+    return items;
+}
+
 nlohmann::json plainJson(const PropertyValue& value) {
     return std::visit(
         [](const auto& held) -> nlohmann::json {

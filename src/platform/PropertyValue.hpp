@@ -60,6 +60,10 @@ class PropertyValue {
 nlohmann::json encodePropertyValue(const PropertyValue& value);
 // Absent when the JSON is not in the form encodePropertyValue writes.
 std::optional<PropertyValue> decodePropertyValue(const nlohmann::json& json);
+// The items of an encoded array one by one, an item that does not decode absent in its place;
+// absent when the JSON is not an encoded array.
+std::optional<std::vector<std::optional<PropertyValue>>> decodePropertyArrayItems(
+    const nlohmann::json& json);
 
 // Plain JSON of a value (dates as seconds since 1970), for analytics and remote values.
 nlohmann::json plainJson(const PropertyValue& value);

@@ -34,6 +34,15 @@ void RecordingUiEffects::dismissSheet(const std::string& identifier, bool) {
     calls.push_back({"dismiss", identifier});
 }
 
+bool RecordingUiEffects::isSheetPresented(const std::string& identifier) const {
+    for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+        if ((call->kind == "sheet" || call->kind == "dismiss") && call->detail == identifier) {
+            return call->kind == "sheet";
+        }
+    }
+    return false;
+}
+
 void RecordingUiEffects::presentShareSheet(nlohmann::json content) {
     calls.push_back({"share", content.dump()});
 }

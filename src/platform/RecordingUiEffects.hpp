@@ -22,6 +22,8 @@ class RecordingUiEffects final : public UiEffects {
     void openUrl(const std::string& url) override;
     void presentSheet(Sheet sheet) override;
     void dismissSheet(const std::string& identifier, bool animated) override;
+    // The last of "sheet" and "dismiss" for the identifier decides.
+    bool isSheetPresented(const std::string& identifier) const override;
     void presentShareSheet(nlohmann::json content) override;
     void selectPage(int page) override;
     void openDrawer() override;

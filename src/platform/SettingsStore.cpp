@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.hpp"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace tavo {
 
@@ -42,6 +43,32 @@ std::optional<PropertyArray> SettingsStore::arrayValue(std::string_view key) con
 
 std::optional<PropertyDictionary> SettingsStore::dictionaryValue(std::string_view key) const {
     return typedValue<PropertyDictionary>(*this, key);
+}
+
+std::optional<std::vector<std::optional<PropertyValue>>> SettingsStore::arrayItems(
+    std::string_view key) const {
+    auto stored = arrayValue(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    return std::vector<std::optional<PropertyValue>>(std::make_move_iterator(stored->begin()),
+                                                     std::make_move_iterator(stored->end()));
+}
+
+void SettingsStore::setWriteFailureHandler(WriteFailureHandler handler) {
+    std::lock_guard lock(handlerMutex_);
+    writeFailureHandler_ = std::move(handler);
+}
+
+void SettingsStore::reportWriteFailure(std::string_view key, std::string_view reason) const {
+    WriteFailureHandler handler;
+    {
+        std::lock_guard lock(handlerMutex_);
+        handler = writeFailureHandler_;
+    }
+    if (handler) {
+        handler(key, reason);
+    }
 }
 
 std::optional<PropertyValue> InMemorySettingsStore::value(std::string_view key) const {

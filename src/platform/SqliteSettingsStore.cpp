@@ -38,41 +38,52 @@ bool bindText(sqlite3_stmt* statement, int index, std::string_view text) {
                              SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-bool runPragma(sqlite3* database, const char* sql) {
+// The error of the statement, or none when it ran.
+std::optional<std::string> runPragma(sqlite3* database, const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(database, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        logLine("SETTINGS: {} failed: {}", sql, message != nullptr ? message : "");
+        std::string reason = message != nullptr ? message : sqlite3_errmsg(database);
         sqlite3_free(message);
-        return false;
+        return reason;
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::filesystem::path& file) {
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::filesystem::path& file,
+                                                               std::string* problem) {
     std::error_code error;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
     sqlite3* database = nullptr;
+    auto fail = [&](std::string reason) -> std::unique_ptr<SqliteSettingsStore> {
+        logLine("SETTINGS: cannot open {}: {}", file.string(), reason);
+        sqlite3_close(database);
+        if (problem != nullptr) {
+            *problem = std::move(reason);
+        }
+        return nullptr;
+    };
     int opened = sqlite3_open_v2(file.c_str(), &database,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                  nullptr);
     if (opened != SQLITE_OK) {
-        logLine("SETTINGS: cannot open {}: {}", file.string(),
-                database != nullptr ? sqlite3_errmsg(database) : "out of memory");
-        sqlite3_close(database);
-        return nullptr;
+        return fail(database != nullptr ? sqlite3_errmsg(database) : "out of memory");
+    }
+    // SQLite falls back to reading a file it may not write; a store that only reads would
+    // lose every change without a word.
+    if (sqlite3_db_readonly(database, "main") == 1) {
+        return fail("the file is read-only");
     }
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     // WAL keeps the file intact when the process dies mid-write; FULL makes each commit
     // durable before the write returns.
-    bool ready = runPragma(database, "PRAGMA journal_mode=WAL") &&
-                 runPragma(database, "PRAGMA synchronous=FULL") && runPragma(database, schemaSql);
-    if (!ready) {
-        sqlite3_close(database);
-        return nullptr;
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", schemaSql}) {
+        if (auto reason = runPragma(database, sql)) {
+            return fail(*reason);
+        }
     }
     return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(database));
 }
@@ -83,7 +94,7 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     sqlite3_close(database_);
 }
 
-std::optional<PropertyValue> SqliteSettingsStore::value(std::string_view key) const {
+std::optional<std::string> SqliteSettingsStore::rawValue(std::string_view key) const {
     std::lock_guard lock(mutex_);
     Statement statement = prepare(database_, "SELECT value FROM settings WHERE key = ?1");
     if (!statement || !bindText(statement.get(), 1, key)) {
@@ -94,32 +105,63 @@ std::optional<PropertyValue> SqliteSettingsStore::value(std::string_view key) co
     }
     const unsigned char* text = sqlite3_column_text(statement.get(), 0);
     if (text == nullptr) {
+        return std::string();
+    }
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0)));
+}
+
+std::optional<nlohmann::json> SqliteSettingsStore::storedJson(std::string_view key) const {
+    auto stored = rawValue(key);
+    if (!stored) {
         return std::nullopt;
     }
-    std::string_view stored(reinterpret_cast<const char*>(text),
-                            static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0)));
-    nlohmann::json json = nlohmann::json::parse(stored, nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(*stored, nullptr, false);
     if (json.is_discarded()) {
         logLine("SETTINGS: the value of {} is unreadable", key);
         return std::nullopt;
     }
-    auto decoded = decodePropertyValue(json);
+    return json;
+}
+
+std::optional<PropertyValue> SqliteSettingsStore::value(std::string_view key) const {
+    auto json = storedJson(key);
+    if (!json) {
+        return std::nullopt;
+    }
+    auto decoded = decodePropertyValue(*json);
     if (!decoded) {
         logLine("SETTINGS: the value of {} has an unknown form", key);
     }
     return decoded;
 }
 
+bool SqliteSettingsStore::contains(std::string_view key) const {
+    return rawValue(key).has_value();
+}
+
+std::optional<std::vector<std::optional<PropertyValue>>> SqliteSettingsStore::arrayItems(
+    std::string_view key) const {
+    auto json = storedJson(key);
+    if (!json) {
+        return std::nullopt;
+    }
+    return decodePropertyArrayItems(*json);
+}
+
 bool SqliteSettingsStore::execute(const char* sql, std::string_view key,
                                   const std::string* text) const {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     Statement statement = prepare(database_, sql);
     if (!statement || !bindText(statement.get(), 1, key) ||
         (text != nullptr && !bindText(statement.get(), 2, *text))) {
         return false;
     }
     if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-        logLine("SETTINGS: writing {} failed: {}", key, sqlite3_errmsg(database_));
+        const std::string reason = sqlite3_errmsg(database_);
+        lock.unlock();
+        logLine("SETTINGS: writing {} failed: {}", key, reason);
+        reportWriteFailure(key, reason);
         return false;
     }
     return true;

@@ -70,6 +70,8 @@ class UiEffects {
     virtual void openUrl(const std::string& url) = 0;
     virtual void presentSheet(Sheet sheet) = 0;
     virtual void dismissSheet(const std::string& identifier, bool animated) = 0;
+    // Whether a sheet with this identifier is on screen now.
+    virtual bool isSheetPresented(const std::string& identifier) const = 0;
     virtual void presentShareSheet(nlohmann::json content) = 0;
     virtual void selectPage(int page) = 0;
     virtual void openDrawer() = 0;

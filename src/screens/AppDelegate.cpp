@@ -76,6 +76,14 @@ bool AppDelegate::didFinishLaunching(const std::optional<PlatformConfiguration>&
         platform.configure(*configuration);
     }
     SettingsStore& settings = platform.settings();
+    settings.setWriteFailureHandler([](std::string_view, std::string_view) {
+        // Writes come from the UI thread and from the remote configuration's thread.
+        MainQueue::shared().async([] {
+            TransientNotice notice;
+            notice.text = LocalizedString("settingsWriteFailed");
+            Platform::shared().ui().showTransientNotice(std::move(notice));
+        });
+    });
     if (!settings.dateValue(firstAppStartKey)) {
         settings.setValue(firstAppStartKey, PropertyDate(std::chrono::system_clock::now()));
     }
@@ -157,8 +165,12 @@ bool AppDelegate::dispatch(std::string_view target, std::string_view action,
         applicationDidBecomeActive();
         return true;
     }
+    // A sheet answers only while it is on screen.
+    const auto presented = [](const std::string& identifier) {
+        return Platform::shared().ui().isSheetPresented(identifier);
+    };
     if (target == "manual") {
-        if (action != "close") {
+        if (action != "close" || !presented(ManualViewController::sheetIdentifier)) {
             return false;
         }
         ManualViewController::close();
@@ -166,19 +178,23 @@ bool AppDelegate::dispatch(std::string_view target, std::string_view action,
     }
     if (target == "introduction") {
         auto identifier = stringArgument(args, "identifier");
-        if (action != "close" || !identifier) {
+        if (action != "close" || !identifier || !OnboardingManager::isSheetIdentifier(*identifier) ||
+            !presented(*identifier)) {
             return false;
         }
         OnboardingManager::close(*identifier);
         return true;
     }
     if (target == "rating") {
+        if (!presented(RatingViewController::sheetIdentifier)) {
+            return false;
+        }
         if (action == "cancel") {
             environment_.rating.cancel();
             return true;
         }
         auto stars = numberArgument(args, "stars");
-        if (action != "send" || !stars) {
+        if (action != "send" || !stars || !RatingViewController::isStarValue(*stars)) {
             return false;
         }
         environment_.rating.send(*stars);
@@ -191,7 +207,9 @@ bool AppDelegate::dispatch(std::string_view target, std::string_view action,
         return drawer_->handleAction(action, args);
     }
     if (target == "menu") {
-        return drawer_->leftViewController().leftViewController().handleAction(action, args);
+        // The menu's rows can be tapped only while the drawer shows it.
+        return drawer_->isLeftViewOpened() &&
+               drawer_->leftViewController().leftViewController().handleAction(action, args);
     }
     AppToolbarController& toolbar = drawer_->rootViewController();
     if (target == "toolbar") {
@@ -212,8 +230,10 @@ bool AppDelegate::dispatch(std::string_view target, std::string_view action,
         return pages->calculateViewController().handleAction(action, args);
     }
     if (target == "solution") {
+        // Without a solution the page cannot be reached; only its size is reported anyway.
         auto* solution = pages->solutionViewController();
-        return solution != nullptr && solution->handleAction(action, args);
+        return solution != nullptr && (action == "setViewSize" || solution->tabItem().enabled) &&
+               solution->handleAction(action, args);
     }
     return false;
 }

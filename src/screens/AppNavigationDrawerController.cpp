@@ -29,7 +29,6 @@ void AppNavigationDrawerController::openLeftView() {
         return;
     }
     leftViewOpened_ = true;
-    left_->leftViewController().viewWillAppear();
     Platform::shared().ui().openDrawer();
 }
 
@@ -38,7 +37,6 @@ void AppNavigationDrawerController::closeLeftView() {
         return;
     }
     leftViewOpened_ = false;
-    left_->leftViewController().viewWillDisappear();
     Platform::shared().ui().closeDrawer();
 }
 

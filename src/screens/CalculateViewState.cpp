@@ -84,7 +84,8 @@ bool CalculateViewController::handleAction(std::string_view action, const nlohma
         tappedUnitButton();
     } else if (action == "pickUnit") {
         auto index = integerArgument(args, "index");
-        if (!index || *index < 0 || !unitPopup_) {
+        if (!index || *index < 0 || !unitPopup_ ||
+            static_cast<std::size_t>(*index) >= unitPopup_->entries().size()) {
             return false;
         }
         unitPopup_->didSelectRow(static_cast<std::size_t>(*index));

@@ -36,20 +36,9 @@ void LeftViewController::viewDidLoad() {
                        LocalizedString("introduction"), LocalizedString("privacyPolicy")};
     contactSectionRows = {LocalizedString("Discord"), LocalizedString("Rate this App")};
     reloadApps();
-}
-
-void LeftViewController::reloadApps() {
-    singleApps = remoteConfig_.singleAppsForMenu();
-    multiApps = remoteConfig_.multiAppsForMenu();
-}
-
-void LeftViewController::viewWillAppear() {
-    if (listening_) {
-        return;
-    }
-    listening_ = true;
-    // Notifications arrive on the posting thread (the catalogue's on the service's thread);
-    // the menu changes only on the main queue.
+    // The menu follows every catalogue load, open or closed: a catalogue that arrives while
+    // it is closed must be there when it opens. Notifications arrive on the posting thread
+    // (the catalogue's on the service's thread); the menu changes only on the main queue.
     std::weak_ptr<LeftViewController> weak = weak_from_this();
     auto refresh = [weak] {
         MainQueue::shared().async([weak] {
@@ -65,10 +54,9 @@ void LeftViewController::viewWillAppear() {
                                            std::string(notification::didBecomeActive), refresh);
 }
 
-void LeftViewController::viewWillDisappear() {
-    listening_ = false;
-    menuObserver_ = ObserverRegistration();
-    activeObserver_ = ObserverRegistration();
+void LeftViewController::reloadApps() {
+    singleApps = remoteConfig_.singleAppsForMenu();
+    multiApps = remoteConfig_.multiAppsForMenu();
 }
 
 int LeftViewController::computeNumberOfSections() {
@@ -226,7 +214,8 @@ bool LeftViewController::handleAction(std::string_view action, const nlohmann::j
     }
     auto section = integerArgument(args, "section");
     auto row = integerArgument(args, "row");
-    if (!section || !row || *section < 0 || *section > 3 || *row < 0) {
+    if (!section || !row || *section < 0 || *section >= computeNumberOfSections() || *row < 0 ||
+        static_cast<std::size_t>(*row) >= numberOfRows(static_cast<int>(*section))) {
         return false;
     }
     didSelectRow(static_cast<int>(*section), static_cast<std::size_t>(*row));

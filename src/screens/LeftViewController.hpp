@@ -48,12 +48,9 @@ class LeftViewController : public std::enable_shared_from_this<LeftViewControlle
     std::vector<AppMetaData> singleApps;
     int numberOfSections = 2;
 
-    // Fills the rows and the apps.
+    // Fills the rows and the apps; from then on the menu follows every catalogue load and the
+    // app becoming active. Call it on an instance owned by a shared_ptr.
     void viewDidLoad();
-    // While on screen the menu follows the catalogue and the app becoming active.
-    void viewWillAppear();
-    void viewWillDisappear();
-    bool isListening() const { return listening_; }
 
     // 4 when there are multi apps and single apps, otherwise 2.
     int computeNumberOfSections();
@@ -79,7 +76,6 @@ class LeftViewController : public std::enable_shared_from_this<LeftViewControlle
 
     RemoteConfigManager& remoteConfig_;
     MenuActions actions_;
-    bool listening_ = false;
     ObserverRegistration menuObserver_;
     ObserverRegistration activeObserver_;
 };

@@ -24,10 +24,18 @@ SettingsStore& settings() {
     return Platform::shared().settings();
 }
 
+// The views the theme colours: the share and help buttons in the accent colour.
+ThemeView solutionLayout() {
+    using Kind = ThemeView::Kind;
+    return ThemeView::make(Kind::plain, 0, "root",
+                           {ThemeView::make(Kind::flatButton, 102, "shareButton"),
+                            ThemeView::make(Kind::flatButton, 102, "manualButton")});
+}
+
 }  // namespace
 
 SolutionViewController::SolutionViewController(ScreenEnvironment environment)
-    : environment_(environment) {
+    : environment_(environment), view_(solutionLayout()) {
     tabItem_.title = LocalizedString("Result");
     refreshTabItem();
 }
@@ -46,6 +54,8 @@ void SolutionViewController::viewDidLoad() {
 }
 
 void SolutionViewController::refreshOnAppear() {
+    // The interface style may have changed while the page was away.
+    applyTheme(view_);
     manualButtonHidden_ = !manualImageName || manualImageName->empty();
     shareButtonHidden_ = solutionSteps.empty();
     refreshTabItem();

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.hpp"
 #include "screens/ScreenEnvironment.hpp"
 #include "screens/SolutionRows.hpp"
+#include "screens/ThemeView.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -82,6 +83,8 @@ class SolutionViewController : public std::enable_shared_from_this<SolutionViewC
     bool isManualButtonHidden() const { return manualButtonHidden_; }
     bool isVideoCoverHidden() const { return videoCoverHidden_; }
     bool isBusyOverlayShown() const { return busyOverlayShown_; }
+    // The screen's views with the theme applied when it last appeared.
+    const ThemeView& themeView() const { return view_; }
     std::optional<int> renderRequest() const { return renderRequest_; }
     std::optional<std::size_t> scrolledToRow() const { return scrolledToRow_; }
 
@@ -98,6 +101,7 @@ class SolutionViewController : public std::enable_shared_from_this<SolutionViewC
     void presentShareSheetIfReady();
 
     ScreenEnvironment environment_;
+    ThemeView view_;
     SolutionTabItem tabItem_;
     ObserverRegistration clearObserver_;
     bool shareButtonHidden_ = true;

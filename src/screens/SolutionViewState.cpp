@@ -4,6 +4,7 @@
 #include "platform/Platform.hpp"
 #include "screens/ScreenJson.hpp"
 #include "screens/SolutionViewController.hpp"
+#include "screens/ThemeView.hpp"
 #include "screens/VideoLink.hpp"
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,7 @@ nlohmann::json SolutionViewController::state() const {
         {"busyOverlay", std::move(overlay)},
         {"renderRequest", renderRequest_ ? nlohmann::json(*renderRequest_) : nullptr},
         {"isRenderingForShare", isRenderingForShare},
+        {"theme", themeJson(view_)},
     };
 }
 

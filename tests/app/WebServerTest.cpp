@@ -134,6 +134,16 @@ TEST_F(WebServerTest, RefusesBadActions) {
              "application/json",
              {},
              404},
+        Case{"stars beyond the control",
+             R"({"target": "rating", "action": "send", "args": {"stars": 1e9}})",
+             "application/json",
+             {},
+             400},
+        Case{"no rating prompt shown",
+             R"({"target": "rating", "action": "send", "args": {"stars": 3}})",
+             "application/json",
+             {},
+             404},
         Case{"too large", std::string(2048, ' ') + appearance.dump(), "application/json", {}, 413},
     };
     for (const auto& [what, body, contentType, headers, status] : cases) {
@@ -142,6 +152,11 @@ TEST_F(WebServerTest, RefusesBadActions) {
         EXPECT_EQ(result->status, status) << what << ": " << result->body;
         if (status != 200 && status != 413) {
             EXPECT_TRUE(nlohmann::json::parse(result->body)["error"]["code"].is_string()) << what;
+        }
+        if (status == 400 || status == 404) {
+            EXPECT_EQ(nlohmann::json::parse(result->body)["error"]["code"],
+                      status == 400 ? "badRequest" : "unknownAction")
+                << what;
         }
     }
 }

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <tuple>
 #include <vector>
 
 namespace tavo {
@@ -153,21 +153,85 @@ TEST_F(CalcManagerTest, RemoveMoveAndClearWriteThrough) {
     EXPECT_EQ(store().arrayValue(CalcManager::calculationsKey), PropertyArray{});
 }
 
-TEST_F(CalcManagerTest, WronglyShapedHistoryReadsAsEmptyAndIsReplaced) {
-    const std::vector<PropertyValue> stored = {
-        "not a list",
-        PropertyArray{PropertyDictionary{}, "not an entry"},
-        PropertyArray{},
-        PropertyDictionary{{"0", PropertyDictionary{}}},
+// The stored form of an entry whose inputs hold a member no version of the store writes.
+constexpr const char* malformedEntry =
+    R"({"d":{"_latexString":"B","inputParameters":{"d":{"a":{"z":1}}}}})";
+
+std::string storedEntry(const std::string& latex) {
+    return encodePropertyValue(entry(latex).propertyDictionary()).dump();
+}
+
+TEST_F(CalcManagerTest, UnreadableEntriesAreLeftOutAndTheStoredHistoryKept) {
+    struct Case {
+        std::string stored;
+        std::vector<std::string> listed;  // after start-up, the sample on top
     };
-    for (const auto& value : stored) {
-        store().setValue(CalcManager::calculationsKey, value);
+    const std::string sample = sampleTitle();
+    const std::vector<Case> cases = {
+        {R"({"a":[)" + storedEntry("A") + "," + malformedEntry + "," + storedEntry("C") + "]}",
+         {sample, "A", "C"}},
+        {R"({"a":[{"d":{}},"not an entry",{"t":"no date"}]})", {sample, ""}},
+        {R"({"a":[)" + std::string(malformedEntry) + "]}", {sample}},
+        {R"("not a list")", {sample}},
+        {R"({"d":{"0":{"d":{}}}})", {sample}},
+        {"{broken", {sample}},
+    };
+    for (const auto& [stored, listed] : cases) {
+        store().setRawValue(CalcManager::calculationsKey, stored);
+        auto manager = start();
+        EXPECT_EQ(titles(*manager), listed) << stored;
+        restart();
+        EXPECT_EQ(store().rawValue(CalcManager::calculationsKey), stored)
+            << "nothing is written before the user changes the history";
+
+        // The user's first change writes the list as shown, without what could not be read.
+        manager = start();
+        manager->addCalculation(entry("new"), true);
+        restart();
+        std::vector<std::string> expected = {"new"};
+        expected.insert(expected.end(), listed.begin(), listed.end());
+        EXPECT_EQ(titles(CalcManager(store())), expected) << stored;
+    }
+}
+
+TEST_F(CalcManagerTest, EmptyOrMissingHistoryIsStoredAsAnEmptyList) {
+    for (const std::optional<PropertyValue>& stored :
+         {std::optional<PropertyValue>(PropertyArray{}), std::optional<PropertyValue>()}) {
+        if (stored) {
+            store().setValue(CalcManager::calculationsKey, *stored);
+        } else {
+            store().removeValue(CalcManager::calculationsKey);
+        }
         CalcManager manager(store());
         EXPECT_TRUE(manager.calculations().empty());
         EXPECT_EQ(store().arrayValue(CalcManager::calculationsKey), PropertyArray{});
     }
-    store().setRawValue(CalcManager::calculationsKey, "{broken");
-    EXPECT_TRUE(CalcManager(store()).calculations().empty());
+}
+
+TEST_F(CalcManagerTest, UnreadableCurrentSlotReadsAsNoneAndStaysStored) {
+    using Slot = const std::optional<Calculation>& (CalcManager::*)() const;
+    using Setter = void (CalcManager::*)(std::optional<Calculation>);
+    const std::vector<std::tuple<const char*, Slot, Setter>> slots = {
+        {CalcManager::currentCalculationKey, &CalcManager::currentCalculation,
+         &CalcManager::setCurrentCalculation},
+        {CalcManager::currentSelectedCalculationKey, &CalcManager::currentSelectedCalculation,
+         &CalcManager::setCurrentSelectedCalculation},
+    };
+    for (const auto& [key, slot, set] : slots) {
+        store().setRawValue(key, malformedEntry);
+        {
+            auto manager = start();
+            EXPECT_FALSE(((*manager).*slot)()) << key;
+        }
+        restart();
+        EXPECT_EQ(store().rawValue(key), malformedEntry) << key;
+        {
+            CalcManager manager(store());
+            (manager.*set)(entry("typed"));
+        }
+        restart();
+        EXPECT_EQ((CalcManager(store()).*slot)(), entry("typed")) << key;
+    }
 }
 
 TEST(Calculation, FromDictionaryReadsWrongMembersAsEmpty) {
@@ -251,14 +315,7 @@ TEST_F(CalcManagerTest, KilledWriterLosesAtMostTheWriteUnderWay) {
     ::close(progress[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(file().c_str(), &database), SQLITE_OK);
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &check, nullptr);
-    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(database);
+    EXPECT_EQ(testing::integrityCheck(file()), "ok");
 
     restart();
     auto history = titles(CalcManager(store()));

@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +26,45 @@
 #include <thread>
 
 namespace tavo::testing {
+
+// The answer of SQLite's integrity check of the file: "ok" for an intact file.
+inline std::string integrityCheck(const std::filesystem::path& file) {
+    std::string answer = "cannot open";
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &check, nullptr);
+        answer = sqlite3_step(check) == SQLITE_ROW
+                     ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                     : sqlite3_errmsg(database);
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(database);
+    return answer;
+}
+
+// Lowers the largest file this process may write, as a full disk would, for its lifetime;
+// a write beyond it fails with EFBIG instead of stopping the process.
+class ScopedFileSizeLimit {
+  public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
 
 // A fresh folder under the system's temp folder for one test, removed afterwards.
 class TempFolder {

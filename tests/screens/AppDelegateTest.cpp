@@ -1,5 +1,6 @@
 #include "engagement/OnboardingManager.hpp"
 #include "history/HistoryTableViewController.hpp"
+#include "platform/Log.hpp"
 #include "screens/AppDelegate.hpp"
 #include "screens/AppNavigationDrawerController.hpp"
 #include "screens/AppToolbarController.hpp"
@@ -110,7 +111,6 @@ TEST_F(AppStartTest, MenuButtonOnlyLogsWhileCalculating) {
     EXPECT_TRUE(app_->dispatch("toolbar", "menuButton", nlohmann::json::object()));
     EXPECT_EQ(newEvents(), std::vector<std::string>{"tapped_menu_button"});
     EXPECT_TRUE(drawer().isLeftViewOpened());
-    EXPECT_TRUE(menu().isListening());
 }
 
 TEST_F(AppStartTest, MenuSectionsFollowTheCatalogue) {
@@ -145,23 +145,31 @@ TEST_F(AppStartTest, MenuSectionsFollowTheCatalogue) {
     }
 }
 
-TEST_F(AppStartTest, MenuRefreshesWhenTheCatalogueLoadsWhileShown) {
+TEST_F(AppStartTest, MenuFollowsEveryCatalogueLoadOpenOrClosed) {
     setCatalogue({appJson("single.one", false, "https://pro/one")});
     start();
-    drawer().openLeftView();
     EXPECT_EQ(menu().computeNumberOfSections(), 2);
-    setCatalogue({appJson("single.one", false, "https://pro/one"),
-                  appJson("multi.one", true, "https://pro/multi")});
-    environment().remoteConfig.applyApps();
-    MainQueue::shared().drain();
-    EXPECT_EQ(menu().computeNumberOfSections(), 4);
 
-    // Closed, the menu no longer follows.
-    drawer().closeLeftView();
-    setCatalogue({});
-    environment().remoteConfig.applyApps();
-    MainQueue::shared().drain();
-    EXPECT_EQ(menu().computeNumberOfSections(), 4);
+    // Never opened yet, then open, then closed again: every load reaches the menu.
+    const std::vector<std::pair<bool, int>> steps = {{false, 4}, {true, 2}, {true, 4},
+                                                     {false, 2}, {false, 4}};
+    for (const auto& [open, sections] : steps) {
+        if (open) {
+            drawer().openLeftView();
+        } else {
+            drawer().closeLeftView();
+        }
+        if (sections == 4) {
+            setCatalogue({appJson("single.one", false, "https://pro/one"),
+                          appJson("multi.one", true, "https://pro/multi")});
+        } else {
+            setCatalogue({appJson("single.one", false, "https://pro/one")});
+        }
+        environment().remoteConfig.applyApps();
+        MainQueue::shared().drain();
+        EXPECT_EQ(menu().computeNumberOfSections(), sections) << "open " << open;
+        EXPECT_EQ(menu().multiApps.size(), sections == 4 ? 1u : 0u);
+    }
     app_->applicationDidBecomeActive();
     EXPECT_EQ(service_.fetches, 1);
 }
@@ -184,6 +192,10 @@ TEST_F(AppStartTest, AppRowsOpenTheAppOrItsStorePage) {
                       appJson("multi.one", true, "https://pro/multi")});
         start();
         newEvents();
+        EXPECT_FALSE(app_->dispatch("menu", "didSelectRow", {{"section", 3}, {"row", 0}}))
+            << "the closed menu cannot be tapped";
+        EXPECT_TRUE(ui().openedUrls.empty());
+        drawer().openLeftView();
         EXPECT_TRUE(app_->dispatch("menu", "didSelectRow", {{"section", 3}, {"row", 0}}));
         ASSERT_EQ(ui().openedUrls.size(), 1u) << appURLPro;
         EXPECT_EQ(ui().openedUrls[0], opened);
@@ -246,6 +258,30 @@ TEST_F(AppStartTest, OnlineCommunityRowOpensTheConfiguredLink) {
     menu().didSelectRow(1, 0);
     ASSERT_TRUE(testing::drainMainQueueUntil([&] { return !ui().openedUrls.empty(); }));
     EXPECT_EQ(ui().openedUrls[0], "https://chat.example/invite");
+}
+
+// A write the disk refuses (here: no byte beyond the first may be written) is shown to the
+// user and logged; the app goes on.
+TEST_F(AppStartTest, AFailedWriteIsShownAsANoticeAndLogged) {
+    start();
+    MainQueue::shared().drain();
+    const std::size_t noticesBefore = ui().notices.size();
+    ScopedLogCapture log;
+    {
+        testing::ScopedFileSizeLimit full(1);
+        Calculation calculation;
+        calculation._latexString = "a = 1";
+        history().addCalculation(calculation, true);
+    }
+    MainQueue::shared().drain();
+    ASSERT_EQ(ui().notices.size(), noticesBefore + 1);
+    EXPECT_EQ(ui().notices.back().text, LocalizedString("settingsWriteFailed"));
+    EXPECT_NE(ui().notices.back().text, "settingsWriteFailed") << "the text has a translation";
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.starts_with("SETTINGS: writing Calculations failed");
+    }));
+    EXPECT_EQ(history().calculations().front()._latexString, "a = 1")
+        << "the app keeps the change for this session";
 }
 
 }  // namespace

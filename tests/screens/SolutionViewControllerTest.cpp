@@ -1,5 +1,6 @@
 #include "charts/ChartData.hpp"
 #include "screens/AppToolbarController.hpp"
+#include "screens/ColorManager.hpp"
 #include "screens/ScreenTestSupport.hpp"
 #include "screens/SolutionViewController.hpp"
 
@@ -176,6 +177,24 @@ TEST_F(SolutionScreenTest, HelpPageOpensWithTheImageOfTheSolution) {
     EXPECT_EQ(ui().sheets.back().content["image"], "at_info");
     EXPECT_EQ(ui().sheets.back().content["closeButton"], "closeManualButton");
     EXPECT_EQ(ui().sheets.back().content["title"], "Assistance");
+}
+
+TEST_F(SolutionScreenTest, TheThemeIsAppliedWhenThePageAppears) {
+    show();
+    const auto& buttons = solution().themeView().subviews;
+    ASSERT_EQ(buttons.size(), 2u);
+    for (const auto& button : buttons) {
+        EXPECT_FALSE(button.backgroundColor) << button.name << " before the page appeared";
+    }
+    solveTriangle();
+    pages().selectPage(0);
+    pages().selectPage(1);
+    for (const auto& button : buttons) {
+        EXPECT_EQ(button.backgroundColor, ColorManager::shared().color(102)) << button.name;
+    }
+    const auto drawn = solution().state()["theme"];
+    EXPECT_TRUE(drawn.contains("shareButton"));
+    EXPECT_TRUE(drawn.contains("manualButton"));
 }
 
 }  // namespace

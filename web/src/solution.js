@@ -1,4 +1,4 @@
-import { h } from './dom.js';
+import { h, cssColor } from './dom.js';
 import { typeset } from './latex.js';
 import { chartSvg } from './chart.js';
 
@@ -14,6 +14,21 @@ function drawingRow(row) {
   return h('li', { class: 'drawing' }, h('figure', {}, chartSvg(row.charts)));
 }
 
+// The player starts where the link says (a whole number of seconds), with the options the
+// screen chose; nothing else of the link reaches the address.
+function embedAddress(id, options) {
+  const query = new URLSearchParams();
+  if (options && Number.isInteger(options.start) && options.start > 0) query.set('start', String(options.start));
+  if (options && Number.isInteger(options.iv_load_policy)) query.set('iv_load_policy', String(options.iv_load_policy));
+  const text = query.toString();
+  return `https://www.youtube-nocookie.com/embed/${id}${text ? `?${text}` : ''}`;
+}
+
+function themed(theme, name) {
+  const view = theme && theme[name];
+  return view && view.backgroundColor ? { background: cssColor(view.backgroundColor, '') } : {};
+}
+
 function videoStrip(row, app) {
   const covered = !row.coverHidden;
   const tiles = (row.tiles || []).map((tile) => {
@@ -23,7 +38,7 @@ function videoStrip(row, app) {
     }
     return h('iframe', {
       class: 'video-tile',
-      src: `https://www.youtube-nocookie.com/embed/${id}`,
+      src: embedAddress(id, tile.options),
       title: `Tutorial video ${id}`,
       loading: 'lazy',
       referrerpolicy: 'strict-origin-when-cross-origin',
@@ -58,10 +73,12 @@ export function renderSolutionPage(solution, app) {
   const actions = h('div', { class: 'solution-actions' },
     solution.shareButtonHidden ? null : h('button', {
       type: 'button', class: 'flat-button', 'data-focus': 'share', 'aria-label': 'Share the solution as an image',
+      style: themed(solution.theme, 'shareButton'),
       onclick: () => app.act('solution', 'shareSolution'),
     }, '⤴ Share'),
     solution.manualButtonHidden ? null : h('button', {
       type: 'button', class: 'flat-button', 'data-focus': 'solution-help', 'aria-label': 'Help',
+      style: themed(solution.theme, 'manualButton'),
       onclick: () => app.act('solution', 'showManual'),
     }, '? Help'));
   const overlay = solution.busyOverlay

@@ -1,6 +1,9 @@
 #include "app/web/WebAppSession.hpp"
 
+#include "app/web/ActionArguments.hpp"
+#include "app/web/PreferredLanguage.hpp"
 #include "app/web/WebUiEffects.hpp"
+#include "core/LocalizedString.hpp"
 #include "platform/MainQueue.hpp"
 #include "screens/AppDelegate.hpp"
 
@@ -9,7 +12,9 @@
 namespace tavo {
 
 WebAppSession::WebAppSession(PlatformConfiguration configuration,
-                             std::chrono::milliseconds watchInterval) {
+                             std::chrono::milliseconds watchInterval,
+                             std::optional<std::string> language)
+    : language_(std::move(language)) {
     auto effects = std::make_unique<WebUiEffects>();
     effects_ = effects.get();
     Platform& platform = Platform::shared();
@@ -21,10 +26,12 @@ WebAppSession::WebAppSession(PlatformConfiguration configuration,
     app_ = appOwner_.get();
 
     uiThread_ = std::jthread([](std::stop_token stop) { MainQueue::shared().run(stop); });
-    runOnUi([&] {
-        app_->didFinishLaunching();
-        snapshot();
-    });
+    if (language_) {
+        runOnUi([&] {
+            launch({});
+            snapshot();
+        });
+    }
     // Hops to the main queue from other threads (remote configuration, the internet check)
     // and notices running out change the state without a request; a light look at the state
     // a few times a second lets the open page know.
@@ -44,6 +51,18 @@ WebAppSession::WebAppSession(PlatformConfiguration configuration,
 
 WebAppSession::~WebAppSession() {
     shutdown();
+}
+
+void WebAppSession::launch(std::string_view acceptLanguage) {
+    if (launched_) {
+        return;
+    }
+    launched_ = true;
+    const std::string language =
+        language_ ? *language_
+                  : preferredLanguage(acceptLanguage, Localization::hasStringTable).value_or("en");
+    Localization::shared().setLanguage(language);
+    app_->didFinishLaunching();
 }
 
 bool WebAppSession::runOnUi(const std::function<void()>& task) {
@@ -74,18 +93,28 @@ nlohmann::json WebAppSession::snapshot() {
     return ui;
 }
 
-std::optional<nlohmann::json> WebAppSession::state() {
+std::optional<nlohmann::json> WebAppSession::state(std::string_view acceptLanguage) {
     nlohmann::json ui;
-    if (!runOnUi([&] { ui = snapshot(); })) {
+    if (!runOnUi([&] {
+            launch(acceptLanguage);
+            ui = snapshot();
+        })) {
         return std::nullopt;
     }
     return ui;
 }
 
 WebAppSession::ActionResult WebAppSession::act(const std::string& target, const std::string& action,
-                                               const nlohmann::json& args) {
-    ActionResult result{ActionOutcome::unknown, nullptr};
+                                               const nlohmann::json& args,
+                                               std::string_view acceptLanguage) {
+    ActionResult result{ActionOutcome::unknown, nullptr, {}};
+    if (auto problem = argumentProblem(target, action, args)) {
+        result.outcome = isStopped() ? ActionOutcome::stopped : ActionOutcome::badRequest;
+        result.problem = std::move(*problem);
+        return result;
+    }
     const bool ran = runOnUi([&] {
+        launch(acceptLanguage);
         const bool known = target == "platform" ? effects_->handleAction(action, args)
                                                 : app_->dispatch(target, action, args);
         // What the action queued for the main queue belongs to it, like on the phone,

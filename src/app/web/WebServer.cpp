@@ -114,9 +114,9 @@ void WebServer::addRoutes() {
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    server_->Get("/api/ui", [this](const httplib::Request&, httplib::Response& response) {
+    server_->Get("/api/ui", [this](const httplib::Request& request, httplib::Response& response) {
         response.set_header("Cache-Control", "no-store");
-        auto state = session_.state();
+        auto state = session_.state(request.get_header_value("Accept-Language"));
         if (!state) {
             sendError(response, 503, "stopped", "the app is shutting down");
             return;
@@ -139,11 +139,15 @@ void WebServer::addRoutes() {
             return;
         }
         const nlohmann::json args = body.contains("args") ? body["args"] : nlohmann::json::object();
-        auto result = session_.act(body["target"].get<std::string>(),
-                                   body["action"].get<std::string>(), args);
+        auto result =
+            session_.act(body["target"].get<std::string>(), body["action"].get<std::string>(),
+                         args, request.get_header_value("Accept-Language"));
         switch (result.outcome) {
             case WebAppSession::ActionOutcome::done:
                 sendJson(response, result.ui);
+                return;
+            case WebAppSession::ActionOutcome::badRequest:
+                sendError(response, 400, "badRequest", result.problem);
                 return;
             case WebAppSession::ActionOutcome::unknown:
                 sendError(response, 404, "unknownAction",

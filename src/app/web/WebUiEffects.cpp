@@ -81,6 +81,11 @@ void WebUiEffects::dismissSheet(const std::string& identifier, bool /*animated*/
     std::erase_if(sheets_, [&](const Sheet& shown) { return shown.identifier == identifier; });
 }
 
+bool WebUiEffects::isSheetPresented(const std::string& identifier) const {
+    return std::any_of(sheets_.begin(), sheets_.end(),
+                       [&](const Sheet& shown) { return shown.identifier == identifier; });
+}
+
 void WebUiEffects::presentShareSheet(nlohmann::json content) {
     shares_.push_back({nextId_++, std::move(content)});
 }

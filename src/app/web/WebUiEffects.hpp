@@ -33,6 +33,7 @@ class WebUiEffects final : public UiEffects {
     void openUrl(const std::string& url) override;
     void presentSheet(Sheet sheet) override;
     void dismissSheet(const std::string& identifier, bool animated) override;
+    bool isSheetPresented(const std::string& identifier) const override;
     void presentShareSheet(nlohmann::json content) override;
     void selectPage(int page) override;
     void openDrawer() override;
