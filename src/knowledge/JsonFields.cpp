@@ -3,16 +3,13 @@
 namespace tavo::detail {
 namespace {
 
-std::string_view textOf(const JsonValue& string) {
-    return {string.GetString(), string.GetStringLength()};
-}
-
 // The member of `object` with `key`; of several the last, as a JSON object model keeps it.
 const JsonValue* member(const JsonValue& object, std::string_view key) {
-    for (auto found = object.MemberEnd(); found != object.MemberBegin();) {
-        --found;
-        if (textOf(found->name) == key) {
-            return &found->value;
+    const std::span<const JsonValue> members = object.members();
+    for (std::size_t name = members.size(); name >= 2;) {
+        name -= 2;
+        if (members[name].text() == key) {
+            return &members[name + 1];
         }
     }
     return nullptr;
@@ -21,7 +18,7 @@ const JsonValue* member(const JsonValue& object, std::string_view key) {
 // A present, non-null member, or none.
 const JsonValue* optionalMember(const JsonValue& object, std::string_view key) {
     const JsonValue* value = member(object, key);
-    return value == nullptr || value->IsNull() ? nullptr : value;
+    return value == nullptr || value->isNull() ? nullptr : value;
 }
 
 const JsonValue& field(const JsonValue& object, std::string_view key) {
@@ -37,16 +34,16 @@ const JsonValue& field(const JsonValue& object, std::string_view key) {
 }
 
 std::vector<std::string> stringArray(const JsonValue& value, std::string_view key) {
-    if (!value.IsArray()) {
+    if (!value.isArray()) {
         wrongType(key, "an array of strings");
     }
     std::vector<std::string> strings;
-    strings.reserve(value.Size());
-    for (const JsonValue& element : value.GetArray()) {
-        if (!element.IsString()) {
+    strings.reserve(value.elements().size());
+    for (const JsonValue& element : value.elements()) {
+        if (!element.isString()) {
             wrongType(key, "an array of strings");
         }
-        strings.emplace_back(textOf(element));
+        strings.emplace_back(element.text());
     }
     return strings;
 }
@@ -55,18 +52,18 @@ std::vector<std::string> stringArray(const JsonValue& value, std::string_view ke
 
 std::string requireString(const JsonValue& object, std::string_view key) {
     const JsonValue& value = field(object, key);
-    if (!value.IsString()) {
+    if (!value.isString()) {
         wrongType(key, "a string");
     }
-    return std::string(textOf(value));
+    return std::string(value.text());
 }
 
 double requireNumber(const JsonValue& object, std::string_view key) {
     const JsonValue& value = field(object, key);
-    if (!value.IsNumber()) {
+    if (!value.isNumber()) {
         wrongType(key, "a number");
     }
-    return value.GetDouble();
+    return value.number();
 }
 
 std::vector<std::string> requireStringArray(const JsonValue& object, std::string_view key) {
@@ -88,22 +85,24 @@ std::optional<std::map<std::string, double>> optionalNumberMap(const JsonValue& 
     if (value == nullptr) {
         return std::nullopt;
     }
-    if (!value->IsObject()) {
+    if (!value->isObject()) {
         wrongType(key, "an object of numbers");
     }
     // From the last member back, so that of several with one name the last is the one kept
     // and checked.
+    const std::span<const JsonValue> members = value->members();
     std::map<std::string, double> numbers;
-    for (auto entry = value->MemberEnd(); entry != value->MemberBegin();) {
-        --entry;
-        std::string name(textOf(entry->name));
-        if (numbers.contains(name)) {
+    for (std::size_t name = members.size(); name >= 2;) {
+        name -= 2;
+        std::string text(members[name].text());
+        if (numbers.contains(text)) {
             continue;
         }
-        if (!entry->value.IsNumber()) {
+        const JsonValue& number = members[name + 1];
+        if (!number.isNumber()) {
             wrongType(key, "an object of numbers");
         }
-        numbers.emplace(std::move(name), entry->value.GetDouble());
+        numbers.emplace(std::move(text), number.number());
     }
     return numbers;
 }

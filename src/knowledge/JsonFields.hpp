@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,15 +30,16 @@ template <typename Record, typename DecodeOne>
 std::vector<Record> decodeArray(std::string text, DecodeOne decodeOne) {
     const JsonDocument json(std::move(text));
     const JsonValue& document = json.root();
-    if (!document.IsArray()) {
+    if (!document.isArray()) {
         throw DecodeError("not a JSON array");
     }
+    const std::span<const JsonValue> elements = document.elements();
     std::vector<Record> records;
-    records.reserve(document.Size());
-    for (rapidjson::SizeType index = 0; index < document.Size(); ++index) {
-        const JsonValue& element = document[index];
+    records.reserve(elements.size());
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        const JsonValue& element = elements[index];
         try {
-            if (!element.IsObject()) {
+            if (!element.isObject()) {
                 throw DecodeError("not a JSON object");
             }
             records.push_back(decodeOne(element));

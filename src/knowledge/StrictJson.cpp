@@ -1,12 +1,19 @@
 #include "knowledge/StrictJson.hpp"
 
+// The reader scans strings and white space 16 bytes at a time where the processor has SSE2
+// (every x86-64). This file is the library's only user.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace tavo::detail {
@@ -126,44 +133,74 @@ bool holdsSurrogate(std::string_view text) {
     return false;
 }
 
+}  // namespace
+
 // Builds the document from the reader's events, adding the checks the reader leaves out:
-// numbers arrive as their texts and are read exactly, and strings are refused when they hold
-// an escaped lone surrogate (looked for only in a text with \u escapes at all). Returning
-// false stops the reading with an error.
-class StrictBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, StrictBuilder> {
+// numbers arrive as their texts and are read exactly, strings are refused when they hold an
+// escaped lone surrogate (looked for only in a text with \u escapes at all), and nesting is
+// limited. Values wait on a stack until their array or object ends, then move to the
+// document's list side by side. Returning false stops the reading with an error.
+class JsonDocument::Builder
+    : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonDocument::Builder> {
   public:
-    StrictBuilder(rapidjson::Document& document, bool withEscapes)
-        : document_(document), withEscapes_(withEscapes) {}
+    static constexpr std::size_t maxDepth = 256;
+
+    Builder(std::vector<JsonValue>& values, bool withEscapes)
+        : values_(values), withEscapes_(withEscapes) {}
 
     // Numbers are asked for as texts, so the reader sends no other number event.
     bool Default() { return false; }
-    bool Null() { return document_.Null(); }
-    bool Bool(bool value) { return document_.Bool(value); }
+    bool Null() { return push({}); }
+    bool Bool(bool value) { return push(value); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
         const std::optional<double> number = exactNumber({text, length});
-        return number && document_.Double(*number);
+        return number && push(*number);
     }
-    bool String(const char* text, rapidjson::SizeType length, bool copy) {
-        return wellFormed({text, length}) && document_.String(text, length, copy);
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view decoded(text, length);
+        return wellFormed(decoded) && push(decoded);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) {
-        return wellFormed({text, length}) && document_.Key(text, length, copy);
+        return String(text, length, copy);
     }
-    bool StartObject() { return document_.StartObject(); }
-    bool EndObject(rapidjson::SizeType memberCount) { return document_.EndObject(memberCount); }
-    bool StartArray() { return document_.StartArray(); }
-    bool EndArray(rapidjson::SizeType elementCount) { return document_.EndArray(elementCount); }
+    bool StartObject() { return ++depth_ <= maxDepth; }
+    bool EndObject(rapidjson::SizeType memberCount) {
+        return push(JsonValue::Object{close(std::size_t{memberCount} * 2)});
+    }
+    bool StartArray() { return ++depth_ <= maxDepth; }
+    bool EndArray(rapidjson::SizeType elementCount) {
+        return push(JsonValue::Array{close(elementCount)});
+    }
+
+    // The one value read, once the reader has succeeded.
+    JsonValue root() const { return pending_.back(); }
 
   private:
+    bool push(JsonValue::Content content) {
+        pending_.push_back(JsonValue(content));
+        return true;
+    }
+
+    // Moves the last `count` pending values to the document's list.
+    JsonValue::Children close(std::size_t count) {
+        --depth_;
+        const auto first = pending_.end() - static_cast<std::ptrdiff_t>(count);
+        const JsonValue::Children children{static_cast<std::uint32_t>(values_.size()),
+                                           static_cast<std::uint32_t>(count)};
+        values_.insert(values_.end(), first, pending_.end());
+        pending_.erase(first, pending_.end());
+        return children;
+    }
+
     bool wellFormed(std::string_view decoded) const {
         return !withEscapes_ || !holdsSurrogate(decoded);
     }
 
-    rapidjson::Document& document_;
+    std::vector<JsonValue>& values_;
+    std::vector<JsonValue> pending_;
+    std::size_t depth_ = 0;
     bool withEscapes_;
 };
-
-}  // namespace
 
 JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
     // A UTF-8 byte order mark in front is no part of the JSON, and the in-place stream does
@@ -179,18 +216,28 @@ JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
     // which may look past the end of a string up to the next 16-byte boundary.
     text_.append(16, '\0');
     rapidjson::InsituStringStream input(text_.data() + start);
+    Builder builder(values_, withEscapes);
     rapidjson::Reader reader;
-    bool read = false;
-    auto build = [&](rapidjson::Document& target) {
-        StrictBuilder builder(target, withEscapes);
-        constexpr unsigned flags =
-            rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-        read = !reader.Parse<flags>(input, builder).IsError();
-        return read;
-    };
-    document_.Populate(build);
-    if (!read) {
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    if (reader.Parse<flags>(input, builder).IsError()) {
         throw DecodeError("not valid JSON");
+    }
+    // The list of values is complete and stays where it is: the children's positions become
+    // addresses.
+    auto settle = [this](JsonValue& value) {
+        std::visit(
+            [this](auto& content) {
+                if constexpr (std::is_base_of_v<JsonValue::Children,
+                                                std::decay_t<decltype(content)>>) {
+                    content.first = values_.data() + content.start;
+                }
+            },
+            value.content_);
+    };
+    root_ = builder.root();
+    settle(root_);
+    for (JsonValue& value : values_) {
+        settle(value);
     }
 }
 

@@ -1,44 +1,95 @@
 #pragma once
 
-// The reader scans strings and white space 16 bytes at a time where the processor has SSE2
-// (every x86-64). Set here, before the library's only inclusion, so that all its users agree.
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
-#include <rapidjson/document.h>
-
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
-// Reading of the knowledge base's JSON files. They are read with RapidJSON rather than the
-// general JSON library of the rest of the program: its document model costs several times as
-// much to build, and the formula file is read on every start.
+// Reading of the knowledge base's JSON files. They are read with RapidJSON's reader rather than
+// the general JSON library of the rest of the program, whose document model costs several times
+// as much to build, and the formula file is read on every start. Only the reader is used, with
+// the strings decoded in place: that path never touches its internal stack, whose first use in
+// the library's 1.1.0 release is undefined behaviour (pointer arithmetic on null). The values
+// are kept in a small document model of our own instead of the library's, which starts with
+// such a stack.
 namespace tavo::detail {
 
 struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-using JsonValue = rapidjson::Value;
+// One value of a JSON document. A string points into the document's text, an array or object
+// into the document's list of values, so a value lives as long as its document.
+class JsonValue {
+  public:
+    bool isNull() const { return std::holds_alternative<std::monostate>(content_); }
+    bool isNumber() const { return std::holds_alternative<double>(content_); }
+    bool isString() const { return std::holds_alternative<std::string_view>(content_); }
+    bool isArray() const { return std::holds_alternative<Array>(content_); }
+    bool isObject() const { return std::holds_alternative<Object>(content_); }
+
+    // Each only for a value of its type.
+    double number() const { return std::get<double>(content_); }
+    std::string_view text() const { return std::get<std::string_view>(content_); }
+    std::span<const JsonValue> elements() const;
+    // The members of an object in the order of the text, each a name (a string) followed by
+    // its value.
+    std::span<const JsonValue> members() const;
+
+  private:
+    friend class JsonDocument;
+    // An array's or object's values (an object's names among them): while the document is
+    // read, their position in its list of values, which may still move; then the address of
+    // the first.
+    struct Children {
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;
+        const JsonValue* first = nullptr;
+    };
+    struct Array : Children {};
+    struct Object : Children {};
+    using Content = std::variant<std::monostate, bool, double, std::string_view, Array, Object>;
+
+    explicit JsonValue(Content content) : content_(content) {}
+
+    Content content_;
+};
 
 // One JSON text read strictly: RFC 8259 (UTF-8 checked, no comments, no trailing commas,
 // nothing after the value; a byte order mark in front is skipped), numbers read exactly and
-// refused when too large for a double. The strings are decoded in place in the text, which the
+// refused when too large for a double, arrays and objects nested at most 256 deep (the reader
+// goes down them by recursion). The strings are decoded in place in the text, which the
 // document keeps: passing it in by move saves a copy of a large file.
 class JsonDocument {
   public:
     // Throws DecodeError("not valid JSON").
     explicit JsonDocument(std::string text);
-    // The document's strings point into its text.
+    // The document's values point into its text and its list of values.
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
 
-    const JsonValue& root() const { return document_; }
+    const JsonValue& root() const { return root_; }
 
   private:
+    class Builder;
+
     std::string text_;
-    rapidjson::Document document_;
+    // Every value but the root; the children of each array and object lie side by side.
+    std::vector<JsonValue> values_;
+    JsonValue root_{JsonValue::Content{}};
 };
+
+inline std::span<const JsonValue> JsonValue::elements() const {
+    const Children& array = std::get<Array>(content_);
+    return {array.first, array.count};
+}
+
+inline std::span<const JsonValue> JsonValue::members() const {
+    const Children& object = std::get<Object>(content_);
+    return {object.first, object.count};
+}
 
 }  // namespace tavo::detail

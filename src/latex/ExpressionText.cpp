@@ -121,7 +121,6 @@ constexpr size_t kLongestItem = [] {
 constexpr uint64_t itemBits(size_t first, size_t count) {
     return ((uint64_t{1} << count) - 1) << first;
 }
-constexpr uint64_t kMarkerBits = itemBits(kFirstMarker, kMarkerTexts.size());
 constexpr uint64_t kNaNBits = itemBits(kFirstNaN, kNaNTexts.size());
 constexpr uint64_t kAllItems = itemBits(0, kItemCount);
 

@@ -125,6 +125,19 @@ TEST(KnowledgeJson, RefusesTextThatIsNotStrictJson) {
         << "a byte order mark in front is no error";
 }
 
+// The reader goes down nested arrays and objects by recursion, so a file nested deeper than
+// any knowledge file needs is refused rather than allowed to exhaust the stack.
+TEST(KnowledgeJson, RefusesNestingTooDeep) {
+    // The unit's array and object are two levels; `extra` adds `depth` more.
+    auto nestedFile = [](std::size_t depth) {
+        return R"([{"key": "m", "latex": "m", "name": "Metre", "factor": 1, "extra": )" +
+               std::string(depth, '[') + std::string(depth, ']') + "}]";
+    };
+    EXPECT_EQ(refusal(units, nestedFile(254)), "");
+    EXPECT_EQ(refusal(units, nestedFile(255)), "not valid JSON");
+    EXPECT_EQ(refusal(units, nestedFile(1'000'000)), "not valid JSON");
+}
+
 TEST(KnowledgeJson, NamesTheElementAndTheKeyAtFault) {
     const std::string symbol =
         R"("category": "M", "subcategory": "Geometry", "topic": "Sphere", "key": "r",
