@@ -58,11 +58,16 @@ std::string plainExpression(const Formula& formula, std::string_view part) {
     return plainLatex(TavoStringOutput::normalizeLatex(piece.displayLatex()));
 }
 
-std::string plainNumber(double value, std::string_view unit) {
-    const double shown = std::round(value * 100) / 100;
+// "≈ 1.21": two decimal places, or as many more as it takes for the number shown to stay out
+// of `fits` (a sine of 1.0000003 is not shown as 1).
+std::string plainNumber(double value, std::string_view unit, bool (*fits)(double) = nullptr) {
+    int places = 2;
+    while (fits != nullptr && places < 10 && fits(roundHalfAwayFromZero(value, places))) {
+        ++places;
+    }
     const std::string number = plainLatex(TavoStringOutput::normalizeLatex(
-        TavoStringOutput::numberLatex(value, {}, "", unit, 2, true, true)));
-    return (shown == value ? "= " : "≈ ") + number;
+        TavoStringOutput::numberLatex(value, {}, "", unit, places, true, true)));
+    return (roundHalfAwayFromZero(value, places) == value ? "= " : "≈ ") + number;
 }
 
 // The localised text of `key` with the parameters put in at "%0", "%1", ...
@@ -124,7 +129,7 @@ std::string noTriangleReason(const BrokenStep& step, const RuleSet& bounds) {
                     if (std::isfinite(x) && !function.fits(x)) {
                         return reason(function.reasonKey,
                                       {step.title, plainExpression(formula, *argument),
-                                       plainNumber(x, "")});
+                                       plainNumber(x, "", function.fits)});
                     }
                 }
             }
