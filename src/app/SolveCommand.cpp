@@ -1,6 +1,6 @@
 #include "app/SolveCommand.hpp"
 
-#include "app/PlainLatex.hpp"
+#include "core/PlainLatex.hpp"
 #include "charts/ChartJson.hpp"
 #include "charts/ChartSvg.hpp"
 #include "core/FieldTags.hpp"
@@ -11,6 +11,7 @@
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/ResourceBundle.hpp"
 #include "solver/TavoArbitraryTriangle.hpp"
+#include "solver/TriangleDifference.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -155,23 +156,92 @@ std::vector<std::string> keysOfTags(const std::vector<int>& tags) {
     return keys;
 }
 
+// "t.svg" for the first drawing, "t-2.svg" beside it for the second, and so on.
+std::string drawingPath(const std::string& path, size_t index) {
+    if (index == 0) {
+        return path;
+    }
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string suffix = "-" + std::to_string(index + 1);
+    return hasExtension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
+}
+
+std::vector<std::vector<ChartGroup>> drawingsOf(const std::vector<SolvedFigure>& figures) {
+    std::vector<std::vector<ChartGroup>> drawings;
+    for (const SolvedFigure& figure : figures) {
+        drawings.push_back(figure.chartSteps);
+    }
+    return drawings;
+}
+
+void writeDrawings(const std::vector<std::vector<ChartGroup>>& drawings, const std::string& path,
+                   CommandOutput& output) {
+    for (size_t index = 0; index < drawings.size(); ++index) {
+        if (drawings[index].empty()) {
+            output.err += "No drawing: the triangle's sides and angle alpha were not all found.\n";
+            continue;
+        }
+        const std::string file = drawingPath(path, index);
+        std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+        stream << renderChartSvg(drawings[index].front());
+        if (!stream) {
+            output.err += fmt::format("Could not write the drawing to {}\n", file);
+            output.exitCode = 1;
+        }
+    }
+}
+
+// The steps of every figure; where more than one fits, a first line says how they differ and
+// each figure gets a heading.
+std::string figuresReport(const CalculationResult& result, bool markdown, int places, bool exact) {
+    const auto report = [markdown](const SolutionSteps& steps) {
+        return markdown ? markdownReport(steps) : textReport(steps);
+    };
+    const std::vector<SolvedFigure>& figures = result.figures;
+    if (figures.size() < 2) {
+        return report(*result.solutionSteps);
+    }
+    std::string out;
+    if (const std::string headline = twoTrianglesHeadline(figures, places, exact);
+        !headline.empty()) {
+        out += headline + "\n";
+    }
+    for (size_t index = 0; index < figures.size(); ++index) {
+        const std::string heading = triangleHeading(index, figures.size());
+        out += "\n" + (markdown ? "## " + heading + "\n\n" : heading + "\n\n") +
+               report(figures[index].solutionSteps);
+    }
+    return out;
+}
+
 CommandOutput failureOutput(const CalculationResult& result, const SolveOptions& options) {
     const std::string& errorKey = *result.errorKey;
     const std::vector<int> tags = result.errorTags.value_or(std::vector<int>{});
     const std::vector<std::string> fields = keysOfTags(tags);
     const std::string message = ErrorManager::message(errorKey);
     if (options.format == "json") {
-        const nlohmann::json object{{"errorKey", errorKey},
-                                    {"errorTags", tags},
-                                    {"errorFields", fields},
-                                    {"message", message}};
+        nlohmann::json object{{"errorKey", errorKey},
+                              {"errorTags", tags},
+                              {"errorFields", fields},
+                              {"message", message}};
+        // The derivation up to the step where no triangle could go on.
+        if (result.solutionSteps) {
+            object["solutionSteps"] = toJson(*result.solutionSteps);
+        }
         return {object.dump(2) + "\n", "", 1};
     }
     std::string err = message + "\n";
     if (!fields.empty()) {
         err += "Check: " + joined(fields, ", ") + "\n";
     }
-    return {"", err, 1};
+    std::string out;
+    if (result.solutionSteps) {
+        out = options.format == "markdown" ? markdownReport(*result.solutionSteps)
+                                           : textReport(*result.solutionSteps);
+    }
+    return {out, err, 1};
 }
 
 }  // namespace
@@ -225,7 +295,7 @@ CommandOutput runSolve(const SolveOptions& options) {
         return failureOutput(result, options);
     }
     CommandOutput output;
-    const SolutionSteps& steps = *result.solutionSteps;
+    const std::vector<SolvedFigure>& figures = result.figures;
     if (options.format == "json") {
         nlohmann::json values = nlohmann::json::object();
         for (const auto& [key, digit] : solver->solvedValues) {
@@ -233,24 +303,24 @@ CommandOutput runSolve(const SolveOptions& options) {
                 values[key] = *digit->value();
             }
         }
-        const nlohmann::json object{{"solutionSteps", toJson(steps)},
+        nlohmann::json triangles = nlohmann::json::array();
+        for (const SolvedFigure& figure : figures) {
+            triangles.push_back({{"values", figure.values},
+                                 {"solutionSteps", toJson(figure.solutionSteps)},
+                                 {"chartSteps", toJson(figure.chartSteps)}});
+        }
+        const nlohmann::json object{{"solutionSteps", toJson(*result.solutionSteps)},
                                     {"chartSteps", toJson(*result.chartSteps)},
-                                    {"values", values}};
+                                    {"values", values},
+                                    {"triangles", triangles}};
         output.out = object.dump(2) + "\n";
     } else {
-        output.out = options.format == "markdown" ? markdownReport(steps) : textReport(steps);
+        output.out = figuresReport(result, options.format == "markdown", places, options.exact);
     }
     if (!options.svgPath.empty()) {
-        if (result.chartSteps->empty()) {
-            output.err += "No drawing: the triangle's sides and angle alpha were not all found.\n";
-        } else {
-            std::ofstream file(options.svgPath, std::ios::binary | std::ios::trunc);
-            file << renderChartSvg(result.chartSteps->front());
-            if (!file) {
-                output.err += fmt::format("Could not write the drawing to {}\n", options.svgPath);
-                output.exitCode = 1;
-            }
-        }
+        writeDrawings(figures.empty() ? std::vector<std::vector<ChartGroup>>{*result.chartSteps}
+                                      : drawingsOf(figures),
+                      options.svgPath, output);
     }
     return output;
 }

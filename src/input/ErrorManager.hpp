@@ -52,6 +52,7 @@ inline constexpr std::string_view oppositionError = "oppositionError";
 inline constexpr std::string_view symbolRuleError = "symbolRuleError";
 inline constexpr std::string_view valueOutOfRange = "valueOutOfRange";
 inline constexpr std::string_view xMustBeGreaterThanY = "xMustBeGreaterThanY";
+inline constexpr std::string_view noTriangle = "noTriangle";
 }  // namespace errorkey
 
 }  // namespace tavo

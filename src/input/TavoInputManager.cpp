@@ -28,10 +28,14 @@ std::string givenNumberText(const Digit& digit, bool keepSign) {
 // Parses one typed text into `digit`, with the fraction form when `asFraction`. Gives the error
 // key on failure.
 std::optional<std::string> parseText(std::string text, bool asFraction, Digit& digit) {
-    std::erase(text, '(');
-    std::erase(text, ')');
     if (text.empty()) {
         return std::nullopt;
+    }
+    std::erase(text, '(');
+    std::erase(text, ')');
+    // Brackets alone (both are keys of the keypad) hold no number.
+    if (text.empty()) {
+        return "inputParameterError";
     }
     const bool hasSlash = text.find('/') != std::string::npos;
     if (!asFraction && !hasSlash) {

@@ -79,6 +79,17 @@ std::optional<std::vector<std::string>> optionalStringArray(const JsonValue& obj
     return stringArray(*value, key);
 }
 
+std::optional<std::string> optionalString(const JsonValue& object, std::string_view key) {
+    const JsonValue* value = optionalMember(object, key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (!value->isString()) {
+        wrongType(key, "a string");
+    }
+    return std::string(value->text());
+}
+
 std::optional<std::map<std::string, double>> optionalNumberMap(const JsonValue& object,
                                                                std::string_view key) {
     const JsonValue* value = optionalMember(object, key);

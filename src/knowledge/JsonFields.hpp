@@ -19,6 +19,7 @@ std::string requireString(const JsonValue& object, std::string_view key);
 double requireNumber(const JsonValue& object, std::string_view key);
 std::vector<std::string> requireStringArray(const JsonValue& object, std::string_view key);
 // Absent or null: no value.
+std::optional<std::string> optionalString(const JsonValue& object, std::string_view key);
 std::optional<std::vector<std::string>> optionalStringArray(const JsonValue& object,
                                                             std::string_view key);
 std::optional<std::map<std::string, double>> optionalNumberMap(const JsonValue& object,

@@ -24,6 +24,8 @@ Formula decodeFormula(const detail::JsonValue& object) {
     formula.identifier = detail::requireString(object, "identifier");
     formula.conditions = detail::optionalStringArray(object, "conditions");
     formula.description = detail::requireString(object, "description");
+    formula.alternativeOf = detail::optionalString(object, "alternativeOf");
+    formula.note = detail::optionalString(object, "note");
     return formula;
 }
 
@@ -89,7 +91,7 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
     std::vector<const Formula*> candidates;
     for (const Formula& formula : formulas) {
         const bool matches = formula.searched == searched && formula.subcategory == subcategory &&
-                             formula.topic == topic;
+                             formula.topic == topic && !formula.alternativeOf;
         if (matches && std::all_of(formula.given.begin(), formula.given.end(),
                                    [&available](const std::string& key) {
                                        return std::find(available.begin(), available.end(), key) !=
@@ -99,6 +101,16 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
         }
     }
     return candidates;
+}
+
+std::vector<const Formula*> TavoFormula::alternativesOf(const Formula& formula) const {
+    std::vector<const Formula*> alternatives;
+    for (const Formula& candidate : formulas) {
+        if (candidate.alternativeOf == formula.identifier) {
+            alternatives.push_back(&candidate);
+        }
+    }
+    return alternatives;
 }
 
 }  // namespace tavo

@@ -27,7 +27,7 @@ class TavoFormula {
     void loadFormulas(std::string_view topic);
 
     // The formulas of this subcategory and topic that compute `searched` from keys all in
-    // `available`, in file order.
+    // `available`, in file order. Alternatives of other formulas are never candidates.
     std::vector<Formula> candidateFormulas(std::string_view subcategory, std::string_view topic,
                                            std::string_view searched,
                                            const std::vector<std::string>& available);
@@ -38,6 +38,9 @@ class TavoFormula {
                                                      std::string_view topic,
                                                      std::string_view searched,
                                                      const std::vector<std::string>& available);
+
+    // The formulas that take the other triangle where `formula` picks one of two, in file order.
+    std::vector<const Formula*> alternativesOf(const Formula& formula) const;
 };
 
 }  // namespace tavo

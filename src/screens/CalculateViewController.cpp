@@ -18,6 +18,7 @@
 #include "screens/ScreenJson.hpp"
 #include "screens/SolutionViewController.hpp"
 #include "solver/TavoArbitraryTriangle.hpp"
+#include "solver/TriangleDifference.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -213,9 +214,15 @@ void CalculateViewController::tappedCalculateButton() {
         saveHistoryEntry();
         if (pageTabBarController != nullptr) {
             if (auto* solution = pageTabBarController->solutionViewController()) {
-                solution->presentSolution(result.solutionSteps.value_or(SolutionSteps{}),
-                                          result.chartSteps.value_or(std::vector<ChartGroup>{}),
-                                          manualImageName);
+                std::string headline = twoTrianglesHeadline(
+                    result.figures, display.decimalPlaces, display.withFraction);
+                if (result.figures.empty()) {
+                    result.figures.push_back(
+                        {result.solutionSteps.value_or(SolutionSteps{}),
+                         result.chartSteps.value_or(std::vector<ChartGroup>{}), {}});
+                }
+                solution->presentSolutions(std::move(result.figures), std::move(headline),
+                                           manualImageName);
             }
         }
         analytics::calculate(outputHelper.solutionSteps);

@@ -87,10 +87,39 @@ void SolutionViewController::presentSolution(SolutionSteps steps, std::vector<Ch
     }
 }
 
+void SolutionViewController::presentSolutions(std::vector<SolvedFigure> solved,
+                                              std::string headline, std::string imageName) {
+    figures = solved.size() > 1 ? std::move(solved) : std::vector<SolvedFigure>{};
+    shownFigure = 0;
+    figuresHeadline = figures.empty() ? std::string() : std::move(headline);
+    if (figures.empty()) {
+        presentSolution(solved.empty() ? SolutionSteps{} : solved.front().solutionSteps,
+                        solved.empty() ? std::vector<ChartGroup>{} : solved.front().chartSteps,
+                        std::move(imageName));
+        return;
+    }
+    presentSolution(figures.front().solutionSteps, figures.front().chartSteps,
+                    std::move(imageName));
+}
+
+void SolutionViewController::showTriangle(std::size_t index) {
+    if (index >= figures.size() || index == shownFigure) {
+        return;
+    }
+    shownFigure = index;
+    solutionSteps = figures[index].solutionSteps;
+    chartSteps = figures[index].chartSteps;
+    scrolledToRow_ = 0;
+    reloadData();
+}
+
 void SolutionViewController::clearSolution() {
     if (!solutionSteps.empty()) {
         scrolledToRow_ = 0;
     }
+    figures.clear();
+    shownFigure = 0;
+    figuresHeadline.clear();
     solutionSteps.clear();
     reloadData();
     chartSteps.clear();

@@ -54,6 +54,10 @@ class SolutionViewController : public std::enable_shared_from_this<SolutionViewC
     std::vector<ChartGroup> chartSteps;
     std::vector<std::string> videoUrlStrings;
     std::optional<std::string> manualImageName;
+    // The triangles of the last calculation when more than one fits, and which one is shown.
+    std::vector<SolvedFigure> figures;
+    std::size_t shownFigure = 0;
+    std::string figuresHeadline;
 
     // Screen events.
     void viewDidLoad();
@@ -63,6 +67,12 @@ class SolutionViewController : public std::enable_shared_from_this<SolutionViewC
 
     void presentSolution(SolutionSteps steps, std::vector<ChartGroup> charts,
                          std::string imageName);
+    // Every triangle that fits, the first one shown; `headline` says that two fit and how they
+    // differ (empty for one).
+    void presentSolutions(std::vector<SolvedFigure> figures, std::string headline,
+                          std::string imageName);
+    // Shows the triangle at `index` of the ones presented, with its steps and its drawing.
+    void showTriangle(std::size_t index);
     void clearSolution();
 
     // Actions.

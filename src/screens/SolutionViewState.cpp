@@ -6,8 +6,11 @@
 #include "screens/SolutionViewController.hpp"
 #include "screens/ThemeView.hpp"
 #include "screens/VideoLink.hpp"
+#include "solver/TriangleDifference.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace tavo {
 
@@ -95,7 +98,19 @@ nlohmann::json SolutionViewController::state() const {
                     colorJson(dark ? Color::named(SystemColor::white, 0.9)
                                    : Color::named(SystemColor::tertiarySystemGroupedBackground))}};
     }
+    // Where two triangles fit: the sentence that says so and one switch per triangle.
+    nlohmann::json triangles = nullptr;
+    if (!figures.empty()) {
+        nlohmann::json labels = nlohmann::json::array();
+        for (std::size_t index = 0; index < figures.size(); ++index) {
+            labels.push_back(triangleHeading(index, figures.size()));
+        }
+        triangles = {{"headline", figuresHeadline},
+                     {"labels", std::move(labels)},
+                     {"shown", shownFigure}};
+    }
     return {
+        {"triangles", std::move(triangles)},
         {"tabItem",
          {{"title", tabItem_.title},
           {"font", tabItem_.fontName},
@@ -121,6 +136,13 @@ bool SolutionViewController::handleAction(std::string_view action, const nlohman
         shareSolution();
     } else if (action == "shareImageRendered") {
         shareImageRendered(stringArgument(args, "image"));
+    } else if (action == "showTriangle") {
+        // A stray index (negative, fractional, huge or no number) is ignored.
+        const std::optional<double> index = numberArgument(args, "index");
+        if (index && *index >= 0 && *index < static_cast<double>(figures.size()) &&
+            *index == std::floor(*index)) {
+            showTriangle(static_cast<std::size_t>(*index));
+        }
     } else if (action == "showManual") {
         showManual();
     } else if (action == "tappedVideoCover") {

@@ -3,6 +3,7 @@
 #include "core/FieldTags.hpp"
 #include "core/LocalizedString.hpp"
 #include "core/TavoStringOutput.hpp"
+#include "input/ErrorManager.hpp"
 #include "input/TavoInputManager.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaCheck.hpp"
@@ -36,6 +37,12 @@ bool outOfRange(const DigitRef& digit) {
     const double magnitude = std::fabs(*value);
     return !(magnitude <= kLargestMagnitude && magnitude >= kSmallestMagnitude);
 }
+// Two derivations per branch point of two ways; a bound that no file of ours comes near.
+constexpr size_t kMostDerivations = 16;
+// Two derivations that end in values this close describe one triangle: the two ways of a branch
+// meet where the triangle is right-angled, and an arcsine of nearly 1 is off by up to 1e-6
+// degrees.
+constexpr double kSameTriangle = 1e-6;
 
 std::string symbolLatex(std::string_view key) {
     auto symbol = TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, key);
@@ -67,6 +74,28 @@ std::string joinLatex(const std::vector<std::string>& keys) {
         text += symbolLatex(key);
     }
     return text;
+}
+
+DigitRef plainDigit(double value) {
+    auto digit = std::make_shared<Digit>();
+    digit->z = value;
+    return digit;
+}
+
+bool sameValues(const ValuesMap& first, const ValuesMap& second) {
+    const auto one = plainValues(first);
+    const auto other = plainValues(second);
+    if (one.size() != other.size()) {
+        return false;
+    }
+    for (const auto& [key, value] : one) {
+        const auto match = other.find(key);
+        if (match == other.end() ||
+            std::fabs(match->second - value) > kSameTriangle * std::max(1.0, std::fabs(value))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct SideSumRule {
@@ -135,7 +164,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     unroundedValues = values;
     // One value per pass; each pass starts again at the front of the searched list.
     while (true) {
-        if (!TavoFormulaCheck::checkRules(unroundedValues, bounds).empty()) {
+        if (brokenStep || !TavoFormulaCheck::checkRules(unroundedValues, bounds).empty()) {
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
             return false;
         }
@@ -152,6 +181,18 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         }
         if (!formula) {
             break;
+        }
+        if (const auto alternatives = TavoFormula::shared().alternativesOf(*formula);
+            !alternatives.empty()) {
+            const size_t point = branchPoints.size();
+            branchPoints.push_back(alternatives.size());
+            const size_t choice = point < branchChoices.size() ? branchChoices[point] : 0;
+            if (choice > 0 && choice <= alternatives.size()) {
+                formula = alternatives[choice - 1];
+                if (formula->note) {
+                    branchNotes.push_back(*formula->note);
+                }
+            }
         }
 
         const auto symbol =
@@ -172,15 +213,18 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         latex += TavoStringOutput::numberLatex(result.value, {}, "", unit, places.value_or(10),
                                                true, false);
         output.appendStep(title, latex);
+        const ValuesMap unrounded{
+            {key, plainDigit(places ? formula->calculate(unroundedValues, std::nullopt).value
+                                    : result.value)}};
+        if (const double value = *unrounded.at(key)->value();
+            !brokenStep &&
+            (!std::isfinite(value) || !TavoFormulaCheck::checkRules(unrounded, bounds).empty())) {
+            brokenStep = BrokenStep{*formula, title, unroundedValues, value};
+        }
 
         // Later passes compute with the value as stored, rounded to the chosen places.
-        auto derived = std::make_shared<Digit>();
-        derived->z = result.value;
-        values[key] = std::move(derived);
-        auto unrounded = std::make_shared<Digit>();
-        unrounded->z =
-            places ? formula->calculate(unroundedValues, std::nullopt).value : result.value;
-        unroundedValues[key] = std::move(unrounded);
+        values[key] = plainDigit(result.value);
+        unroundedValues[key] = unrounded.at(key);
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);
@@ -253,8 +297,9 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         withFraction ? std::nullopt : std::optional<int>(decimalPlaces);
     if (auto contradiction = TavoFormulaCheck::firstContradiction(
             solvedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
-        return CalculationResult::failure("oppositionError",
-                                          std::vector<int>{tags.at(contradiction->first)});
+        return CalculationResult::failure(
+            contradictionKey(contradiction->first, contradiction->second, solvedValues, places),
+            std::vector<int>{tags.at(contradiction->first)});
     }
     if (auto violations = TavoFormulaCheck::checkRules(solvedValues, boundsTable());
         !violations.empty()) {
@@ -281,24 +326,108 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         }
     }
 
-    const bool completed =
-        deriveValues(solvedValues, given, searched, decimalPlaces, withFraction, boundsTable());
-    if (!completed) {
-        output.insertMessageStep(LocalizedString(catalog::attention),
-                                 LocalizedString(catalog::implausibleResults));
-    }
+    std::vector<Derivation> derivations =
+        deriveAllBranches(given, searched, decimalPlaces, withFraction);
+    someThingCalculated = derivations.front().calculated;
     if (!someThingCalculated) {
         return CalculationResult::failure("notEnoughInputValues", allTags);
     }
-    operation.withFraction = parsed.isWithFraction;
-    if (auto contradiction = TavoFormulaCheck::firstContradiction(
-            unroundedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
-        output.insertMessageStep(LocalizedString(catalog::attention),
-                                 LocalizedString(catalog::inputsCauseOpposition));
-        logLine("OPPOSITION: {} contradicts {}", contradiction->first, contradiction->second.latex);
+    std::vector<const Derivation*> triangles;
+    for (const Derivation& derivation : derivations) {
+        const bool first = &derivation == &derivations.front();
+        // A further derivation counts only as a triangle of its own that has the given values.
+        if (derivation.completed && derivation.calculated &&
+            (first ||
+             !TavoFormulaCheck::firstContradiction(derivation.unroundedValues, places, kSubcategory,
+                                                   kTopic, kConsistencyTolerance)) &&
+            std::none_of(triangles.begin(), triangles.end(), [&](const Derivation* earlier) {
+                return sameValues(earlier->unroundedValues, derivation.unroundedValues);
+            })) {
+            triangles.push_back(&derivation);
+        }
     }
-    return CalculationResult::success(
-        output.solutionSteps, triangleDrawing(solvedValues, withFraction ? 10 : decimalPlaces));
+    if (triangles.empty()) {
+        const Derivation& broken = derivations.front();
+        const std::string reason = broken.brokenStep
+                                       ? noTriangleReason(*broken.brokenStep, boundsTable())
+                                       : LocalizedString(catalog::implausibleResults);
+        std::vector<int> givenTags;
+        for (const std::string& key : given) {
+            givenTags.push_back(tags.at(key));
+        }
+        std::sort(givenTags.begin(), givenTags.end());
+        output.solutionSteps = broken.steps;
+        solvedValues = broken.values;
+        CalculationResult failure =
+            CalculationResult::failure(std::string(errorkey::noTriangle) +
+                                           std::string(ErrorManager::parameterSeparator) + reason,
+                                       givenTags);
+        failure.solutionSteps = broken.steps;
+        return failure;
+    }
+
+    operation.withFraction = parsed.isWithFraction;
+    const int drawingPlaces = withFraction ? 10 : decimalPlaces;
+    std::vector<SolvedFigure> figures;
+    for (const Derivation* triangle : triangles) {
+        output.solutionSteps = triangle->steps;
+        for (const std::string& note : triangle->notes) {
+            output.insertMessageStep(LocalizedString(catalog::attention),
+                                     ErrorManager::message(note));
+        }
+        if (auto contradiction = TavoFormulaCheck::firstContradiction(
+                triangle->unroundedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
+            output.insertMessageStep(LocalizedString(catalog::attention),
+                                     LocalizedString(catalog::inputsCauseOpposition));
+            logLine("OPPOSITION: {} contradicts {}", contradiction->first,
+                    contradiction->second.latex);
+        }
+        figures.push_back({output.solutionSteps, triangleDrawing(triangle->values, drawingPlaces),
+                           plainValues(triangle->values)});
+    }
+    solvedValues = triangles.front()->values;
+    output.solutionSteps = figures.front().solutionSteps;
+    CalculationResult result =
+        CalculationResult::success(figures.front().solutionSteps, figures.front().chartSteps);
+    result.figures = std::move(figures);
+    return result;
+}
+
+std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllBranches(
+    const std::vector<std::string>& given, const std::vector<std::string>& searched,
+    int decimalPlaces, bool withFraction) {
+    const SolutionSteps inputSteps = output.solutionSteps;
+    std::vector<Derivation> derivations;
+    std::vector<std::vector<size_t>> pending{{}};
+    while (!pending.empty() && derivations.size() < kMostDerivations) {
+        branchChoices = pending.front();
+        pending.erase(pending.begin());
+        branchPoints.clear();
+        branchNotes.clear();
+        brokenStep.reset();
+        someThingCalculated = false;
+        output.solutionSteps = inputSteps;
+        Derivation derivation;
+        derivation.values = inputParameters;
+        derivation.completed = deriveValues(derivation.values, given, searched, decimalPlaces,
+                                            withFraction, boundsTable());
+        derivation.unroundedValues = unroundedValues;
+        derivation.calculated = someThingCalculated;
+        derivation.steps = output.solutionSteps;
+        derivation.notes = branchNotes;
+        derivation.brokenStep = brokenStep;
+        // Every other way at the branch points met after the ones this derivation was told.
+        for (size_t point = branchChoices.size(); point < branchPoints.size(); ++point) {
+            for (size_t option = 1; option <= branchPoints[point]; ++option) {
+                std::vector<size_t> choices = branchChoices;
+                choices.resize(point, 0);
+                choices.push_back(option);
+                pending.push_back(std::move(choices));
+            }
+        }
+        derivations.push_back(std::move(derivation));
+    }
+    return derivations;
 }
 
 TavoCalculation triangleCalculation() {

@@ -1,4 +1,4 @@
-#include "app/PlainLatex.hpp"
+#include "core/PlainLatex.hpp"
 
 #include <gtest/gtest.h>
 

@@ -50,6 +50,12 @@ TEST(SolveCommand, GoldenOutputs) {
         {"solve_exact.md", exact, 0},
         {"solve_angles_cm.txt", centimetres, 0},
         {"solve_side_sum.json", options({"a=3", "b=4", "c=7"}, "json"), 1},
+        {"solve_two_triangles.txt", options({"a=5", "b=7", "alpha=40"}), 0},
+        {"solve_two_triangles.md", options({"a=5", "b=7", "alpha=40"}, "markdown"), 0},
+        {"solve_two_triangles.json", options({"a=5", "b=7", "alpha=40"}, "json"), 0},
+        {"solve_no_triangle.txt", options({"a=5", "b=7", "alpha=60"}), 1},
+        {"solve_no_triangle.md", options({"a=5", "b=7", "alpha=60"}, "markdown"), 1},
+        {"solve_no_triangle.json", options({"a=5", "b=7", "alpha=60"}, "json"), 1},
     };
     for (const auto& c : cases) {
         const CommandOutput output = runSolve(c.options);
@@ -70,6 +76,30 @@ TEST(SolveCommand, RefusedInputGoesToStderrWithTheRowsToFix) {
     EXPECT_EQ(json["errorFields"], nlohmann::json::array({"a"}));
     EXPECT_EQ(json["errorTags"], nlohmann::json::array({12}));
     EXPECT_FALSE(json["message"].get<std::string>().empty());
+}
+
+TEST(SolveCommand, NoTriangleSaysWhyOnStderr) {
+    const CommandOutput output = runSolve(options({"a=5", "b=7", "alpha=60"}));
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_EQ(output.err,
+              "No triangle has these values: the step “Angle beta” needs an angle whose sine is "
+              "(b· sin(α))/a ≈ 1.21, but a sine lies between −1 and 1.\nCheck: a, alpha, b\n");
+}
+
+TEST(SolveCommand, SecondTriangleDrawnBesideTheFirst) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tavo-svg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    SolveOptions two = options({"a=5", "b=7", "alpha=40"});
+    two.svgPath = (folder / "t.svg").string();
+    const CommandOutput output = runSolve(two);
+    EXPECT_EQ(output.exitCode, 0) << output.err;
+    const auto first = readFile(folder / "t.svg");
+    const auto second = readFile(folder / "t-2.svg");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->find("<svg"), std::string::npos);
+    EXPECT_NE(*first, *second);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SolveCommand, UsageErrors) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tavo {
@@ -54,13 +55,19 @@ TEST_F(ErrorManagerTest, EveryErrorKeyHasAnEnglishAndAGermanMessage) {
         errorkey::symbolRuleError,
         errorkey::valueOutOfRange,
         errorkey::xMustBeGreaterThanY,
+        errorkey::noTriangle,
     };
+    // The keys whose messages take parameters.
+    const std::vector<std::string_view> withParameters = {
+        errorkey::oppositionError, errorkey::xMustBeGreaterThanY, errorkey::noTriangle};
     for (const char* language : {"en", "de"}) {
         Localization::shared().setLanguage(language);
         for (auto key : keys) {
             const std::string& text = LocalizedString(key);
             EXPECT_NE(text, key) << language << ": " << key;
-            EXPECT_EQ(text.find("%0") != std::string::npos, key == errorkey::xMustBeGreaterThanY)
+            EXPECT_EQ(text.find("%0") != std::string::npos,
+                      std::find(withParameters.begin(), withParameters.end(), key) !=
+                          withParameters.end())
                 << language << ": " << key;
         }
     }

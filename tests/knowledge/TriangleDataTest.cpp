@@ -98,13 +98,14 @@ std::vector<double> doubledAreasFromTwoHeights(double hi, double hj, double peri
     return roots;
 }
 
-// Two heights and the perimeter fit two triangles; the formulas take the larger.
-TEST(TriangleData, TwoHeightsAndThePerimeterGiveTheLargerTriangle) {
+// Two heights and the perimeter fit two triangles; the formulas take the larger, their
+// alternatives the smaller.
+TEST(TriangleData, TwoHeightsAndThePerimeterGiveBothTriangles) {
     const std::vector<Formula>& formulas = triangleFormulas();
     std::vector<Formula> choosing;
     std::copy_if(formulas.begin(), formulas.end(), std::back_inserter(choosing),
                  choosesByItsOwnRule);
-    ASSERT_EQ(choosing.size(), 3u);
+    ASSERT_EQ(choosing.size(), 6u);
     std::mt19937 random(11);
     for (const Formula& formula : choosing) {
         ASSERT_EQ(formula.searched, "A");
@@ -118,10 +119,16 @@ TEST(TriangleData, TwoHeightsAndThePerimeterGiveTheLargerTriangle) {
             const std::vector<double> roots = doubledAreasFromTwoHeights(
                 triangle.at(formula.given[0]), triangle.at(formula.given[1]), triangle.at("U"));
             ASSERT_FALSE(roots.empty());
-            const double larger = *std::max_element(roots.begin(), roots.end()) / 2;
+            const double expected = formula.alternativeOf
+                                        ? *std::min_element(roots.begin(), roots.end()) / 2
+                                        : *std::max_element(roots.begin(), roots.end()) / 2;
             const double computed =
                 formula.calculate(valuesOf(only(triangle, formula.given)), std::nullopt).value;
-            ASSERT_NEAR(computed, larger, 1e-9 * larger) << formula.identifier;
+            if (roots.size() < 2 && formula.alternativeOf) {
+                // One root only: the other triangle does not exist here.
+                continue;
+            }
+            ASSERT_NEAR(computed, expected, 1e-9 * expected) << formula.identifier;
         }
     }
 }

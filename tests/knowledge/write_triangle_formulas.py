@@ -54,10 +54,13 @@ arcsin=fn('arcsin',_asin); arccos=fn('arccos',_acos); arctan=fn('arctan',lambda 
 # With x = U hi hj / (4A), Heron's formula gives x^3 - 2s x^2 + (s^2 + q + q^2/U^2) x - s q = 0
 # for s = hi + hj, q = hi hj. Of its three real roots the middle one is the larger of the two
 # triangles; the largest root breaks a triangle inequality.
-def area_from_two_heights_and_perimeter(hi,hj,U):
+def area_from_two_heights_and_perimeter(hi,hj,U,smaller=False):
     M=sub(add(sq(hi),sq(hj)),mul(hi,hj),mul(N(3),sq(frac(mul(hi,hj),U))))
     arg=mul(frac(add(hi,hj),mul(N(2),sqrt(M))),frac(sub(mul(N(5),hi,hj),mul(N(2),sq(hi)),mul(N(2),sq(hj)),mul(N(18),sq(frac(mul(hi,hj),U)))),M))
-    return mul(frac(mul(N(3),U),N(8)),frac(mul(hi,hj),add(hi,hj,mul(sqrt(M),cos(sub(frac(arccos(arg),N(3)),N(120)))))))
+    third=frac(arccos(arg),N(3))
+    # The largest root (cos of a third of the angle) belongs to the smaller triangle.
+    root=cos(third) if smaller else cos(sub(third,N(120)))
+    return mul(frac(mul(N(3),U),N(8)),frac(mul(hi,hj),add(hi,hj,mul(sqrt(M),root))))
 
 W=['alpha','beta','gamma']; S=['a','b','c']; H=['h_a','h_b','h_c']
 ALL=W+S+H+['U','A']
@@ -65,6 +68,7 @@ ALL=W+S+H+['U','A']
 # unknown". `acute(k)` is the choice of an arcsine.
 def g(k): return f"{k} lessThan 0"
 def acute(k): return f"{k} lessThanOrEqual 90"
+def obtuse(k): return f"{k} greaterThanOrEqual 90"
 
 # Formulas that hold in every triangle, for the corner i and the other corners j and k.
 def unique_templates(i,j,k):
@@ -100,28 +104,46 @@ def unique_templates(i,j,k):
 
 # Formulas that choose one of two triangles. Their guards cover every value that differs between
 # the two, their own included, so they act only while the choice is open and never count in the
-# contradiction check of given values. They come after the formulas above in the file.
+# contradiction check of given values. They come after the formulas above in the file. Each is
+# followed by its alternative, which takes the other triangle: the solver follows it in a second
+# derivation and never picks it on its own.
 def branch_templates(i,j,k):
     w=[V(x) for x in W]; s=[V(x) for x in S]; h=[V(x) for x in H]; U=V('U'); A=V('A')
     F=[]
-    def f(name,searched,given,expr,conds,desc): F.append(dict(id=name,searched=searched,given=given,expr=expr,conds=conds,desc=desc))
+    def f(name,searched,given,expr,conds,desc,alt=None):
+        F.append(dict(id=name,searched=searched,given=given,expr=expr,conds=conds,desc=desc))
+        if alt:
+            altName,altExpr,altConds,altDesc,note=alt
+            F.append(dict(id=altName,searched=searched,given=given,expr=altExpr,conds=altConds,desc=altDesc,alternativeOf=name,note=note))
     two='Where two triangles fit, this takes the one in which the angle is acute; it stays unused once a value that tells the two apart is known.'
-    f('lawOfSinesAngle',W[j],[S[j],S[i],W[i]],arcsin(frac(mul(s[j],sin(w[i])),s[i])),[acute(W[j])]+[g(x) for x in [W[k],S[k],H[i],H[j],'U','A']],'Law of sines solved for the angle {wj}. '+two)
-    f('angleFromHeightSideAndAngle',W[k],[H[i],S[j],W[i]],arcsin(frac(h[i],s[j])),[acute(W[k])]+[g(x) for x in [W[j],S[i],S[k],H[j],'U','A']],'The height {hi} is {sj} sin({wk}). '+two)
-    f('angleFromHeightAndSides',W[k],[H[i],S[j],S[i]],arcsin(frac(h[i],s[j])),[acute(W[k])]+[g(x) for x in [W[i],W[j],S[k],H[k],'U']],'The height {hi} is {sj} sin({wk}). '+two)
-    f('angleFromHeightOnThirdSide',W[i],[H[k],S[j],S[i]],arcsin(frac(h[k],s[j])),[acute(W[i])]+[g(x) for x in [W[j],W[k],S[k],H[i],H[j],'U','A']],'The height {hk} is {sj} sin({wi}). '+two)
-    f('angleFromSideAndTwoHeights',W[k],[H[j],S[i],H[k]],arcsin(frac(h[j],s[i])),[acute(W[k])]+[g(x) for x in [W[i],W[j],S[j],S[k],H[i],'U','A']],'The height {hj} is {si} sin({wk}). '+two)
-    f('angleFromSideHeightAndPerimeter',W[k],[H[j],S[i],'U'],arcsin(frac(h[j],s[i])),[acute(W[k])]+[g(x) for x in [W[i],W[j],S[j],S[k],H[i],H[k],'A']],'The height {hj} is {si} sin({wk}). '+two)
-    f('angleFromAreaAndSides',W[k],['A',S[i],S[j]],arcsin(frac(mul(N(2),A),mul(s[i],s[j]))),[acute(W[k])]+[g(x) for x in [W[i],W[j],S[k],H[k],'U']],'The area is {si} {sj} sin({wk}) / 2. '+two)
+    other='The other triangle of {first}: the angle is obtuse, 180 degrees less the arcsine.'
+    def arcsinBranch(name,searched,given,x,guards,desc):
+        f(name,searched,given,arcsin(x),[acute(searched)]+[g(y) for y in guards],desc+' '+two,
+          (name+'Obtuse',sub(N(180),arcsin(x)),[obtuse(searched)]+[g(y) for y in guards],other.format(first=name),None))
+    arcsinBranch('lawOfSinesAngle',W[j],[S[j],S[i],W[i]],frac(mul(s[j],sin(w[i])),s[i]),[W[k],S[k],H[i],H[j],'U','A'],'Law of sines solved for the angle {wj}.')
+    arcsinBranch('angleFromHeightSideAndAngle',W[k],[H[i],S[j],W[i]],frac(h[i],s[j]),[W[j],S[i],S[k],H[j],'U','A'],'The height {hi} is {sj} sin({wk}).')
+    arcsinBranch('angleFromHeightAndSides',W[k],[H[i],S[j],S[i]],frac(h[i],s[j]),[W[i],W[j],S[k],H[k],'U'],'The height {hi} is {sj} sin({wk}).')
+    arcsinBranch('angleFromHeightOnThirdSide',W[i],[H[k],S[j],S[i]],frac(h[k],s[j]),[W[j],W[k],S[k],H[i],H[j],'U','A'],'The height {hk} is {sj} sin({wi}).')
+    arcsinBranch('angleFromSideAndTwoHeights',W[k],[H[j],S[i],H[k]],frac(h[j],s[i]),[W[i],W[j],S[j],S[k],H[i],'U','A'],'The height {hj} is {si} sin({wk}).')
+    arcsinBranch('angleFromSideHeightAndPerimeter',W[k],[H[j],S[i],'U'],frac(h[j],s[i]),[W[i],W[j],S[j],S[k],H[i],H[k],'A'],'The height {hj} is {si} sin({wk}).')
+    arcsinBranch('angleFromAreaAndSides',W[k],['A',S[i],S[j]],frac(mul(N(2),A),mul(s[i],s[j])),[W[i],W[j],S[k],H[k],'U'],'The area is {si} {sj} sin({wk}) / 2.')
     if j<k:
         d=sqrt(sub(sq(sub(U,s[i])),frac(mul(N(2),sub(sq(sub(U,s[i])),sq(s[i]))),add(N(1),cos(w[i])))))
-        f('angleFromPerimeterSideAndOppositeAngle',W[j],[W[i],S[i],'U'],add(sub(N(90),frac(w[i],N(2))),arcsin(frac(mul(d,cos(frac(w[i],N(2)))),s[i]))),
-          [f"{W[j]}+{W[j]}+{W[i]} greaterThanOrEqual 180"]+[g(x) for x in [S[j],S[k],W[k],H[j],H[k]]],
-          "Mollweide's formula, with {sj} - {sk} from their sum U - {si} and their product. The two triangles that fit are mirror images; this takes the one in which {wj} is not smaller than {wk}, and stays unused once a value that tells them apart is known.")
+        half=frac(mul(d,cos(frac(w[i],N(2)))),s[i])
+        guards=[g(x) for x in [S[j],S[k],W[k],H[j],H[k]]]
+        f('angleFromPerimeterSideAndOppositeAngle',W[j],[W[i],S[i],'U'],add(sub(N(90),frac(w[i],N(2))),arcsin(half)),
+          [f"{W[j]}+{W[j]}+{W[i]} greaterThanOrEqual 180"]+guards,
+          "Mollweide's formula, with {sj} - {sk} from their sum U - {si} and their product. The two triangles that fit are mirror images; this takes the one in which {wj} is not smaller than {wk}, and stays unused once a value that tells them apart is known.",
+          ('angleFromPerimeterSideAndOppositeAngleMirror',sub(N(90),frac(w[i],N(2)),arcsin(half)),
+           [f"{W[j]}+{W[j]}+{W[i]} lessThanOrEqual 180"]+guards,
+           "Mollweide's formula for the mirror image of the triangle of angleFromPerimeterSideAndOppositeAngle: the angle {wj} is not larger than {wk}.",
+           f"mirrorImage§{S[j]}§{S[k]}"))
     if i<j:
-        f('areaFromTwoHeightsAndPerimeter','A',[H[i],H[j],'U'],area_from_two_heights_and_perimeter(h[i],h[j],U),
-          ['A lessThan 0']+[g(x) for x in W+S+[H[k]]],
-          "With {sj} = 2A / {hj} and {si} = 2A / {hi}, Heron's formula turns into a cubic equation for U {hi} {hj} / (4A), solved here in its trigonometric form. Two of its roots give triangles; this takes the larger one, and stays unused once a value that tells the two apart is known.")
+        guards=['A lessThan 0']+[g(x) for x in W+S+[H[k]]]
+        f('areaFromTwoHeightsAndPerimeter','A',[H[i],H[j],'U'],area_from_two_heights_and_perimeter(h[i],h[j],U),guards,
+          "With {sj} = 2A / {hj} and {si} = 2A / {hi}, Heron's formula turns into a cubic equation for U {hi} {hj} / (4A), solved here in its trigonometric form. Two of its roots give triangles; this takes the larger one, and stays unused once a value that tells the two apart is known.",
+          ('areaFromTwoHeightsAndPerimeterSmaller',area_from_two_heights_and_perimeter(h[i],h[j],U,True),guards,
+           "The other root of the cubic equation of areaFromTwoHeightsAndPerimeter: the smaller of the two triangles.",None))
     return F
 
 def build():
@@ -156,6 +178,10 @@ def main():
         if f['conds']:
             record["conditions"] = f['conds']
         record["description"] = f['desc']
+        if f.get('alternativeOf'):
+            record["alternativeOf"] = f"{f['alternativeOf']}.{f['searched']}.{'.'.join(f['given'])}"
+        if f.get('note'):
+            record["note"] = f['note']
         records.append(record)
     root = pathlib.Path(__file__).resolve().parents[2]
     write(root / "data" / "f_arbitraryTriangle.json", records)

@@ -118,6 +118,27 @@ TEST_F(CalculateScreenTest, FailedCalculationMarksRowsAndKeepsHistoryAndSolution
         << "the neutral grey in dark mode";
 }
 
+// Values that fit no triangle are a failed calculation: the rows of the given values are
+// marked, nothing goes to the history and no calculate event is logged.
+TEST_F(CalculateScreenTest, NoTriangleIsAFailedCalculation) {
+    show();
+    testing::typeInto(input(), "a", "5");
+    testing::typeInto(input(), "b", "7");
+    testing::typeInto(input(), "alpha", "60");
+    newEvents();
+    input().tappedCalculateButton();
+
+    ASSERT_TRUE(input().currentError);
+    EXPECT_TRUE(input().currentError->starts_with("noTriangle\u00a7")) << *input().currentError;
+    EXPECT_EQ(input().errorTagArray, (std::vector<int>{12, 13, 14}));
+    EXPECT_EQ(input().textField("b").errorHighlight, Color::named(SystemColor::red));
+    const auto events = newEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "tavo_calculate"), 0);
+    EXPECT_TRUE(history().calculations().empty());
+    EXPECT_TRUE(solution().solutionSteps.empty());
+    EXPECT_FALSE(CalculateViewController::isCalculating);
+}
+
 TEST_F(CalculateScreenTest, NothingChangesWhileACalculationRuns) {
     show();
     typeInto(input(), "a", "12");

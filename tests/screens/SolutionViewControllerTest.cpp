@@ -5,6 +5,7 @@
 #include "screens/SolutionViewController.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -195,6 +196,43 @@ TEST_F(SolutionScreenTest, TheThemeIsAppliedWhenThePageAppears) {
     const auto drawn = solution().state()["theme"];
     EXPECT_TRUE(drawn.contains("shareButton"));
     EXPECT_TRUE(drawn.contains("manualButton"));
+}
+
+// Two sides and an angle not between them: two triangles fit; the screen says so and switches.
+TEST_F(SolutionScreenTest, TwoTrianglesSaidAtTheTopAndSwitched) {
+    show();
+    auto& input = pages().calculateViewController();
+    testing::typeInto(input, "a", "5");
+    testing::typeInto(input, "b", "7");
+    testing::typeInto(input, "alpha", "40");
+    input.tappedCalculateButton();
+    ASSERT_EQ(solution().figures.size(), 2u);
+    const SolutionSteps firstSteps = solution().solutionSteps;
+    auto state = solution().state();
+    EXPECT_EQ(state["triangles"]["headline"], "Two triangles fit: β ≈ 64.15 ° or β ≈ 115.85 °");
+    EXPECT_EQ(state["triangles"]["labels"],
+              nlohmann::json::array({"Triangle 1 of 2", "Triangle 2 of 2"}));
+    EXPECT_EQ(state["triangles"]["shown"], 0);
+
+    for (const auto& stray : {nlohmann::json{{"index", 2}}, nlohmann::json{{"index", -1}},
+                              nlohmann::json{{"index", 0.5}}, nlohmann::json::object()}) {
+        EXPECT_TRUE(solution().handleAction("showTriangle", stray));
+        EXPECT_EQ(solution().shownFigure, 0u) << stray.dump();
+    }
+    EXPECT_TRUE(solution().handleAction("showTriangle", {{"index", 1}}));
+    EXPECT_EQ(solution().shownFigure, 1u);
+    EXPECT_EQ(solution().solutionSteps, solution().figures[1].solutionSteps);
+    EXPECT_NE(solution().solutionSteps, firstSteps);
+    EXPECT_EQ(solution().chartSteps.size(), solution().figures[1].chartSteps.size());
+    EXPECT_EQ(solution().state()["triangles"]["shown"], 1);
+
+    // One triangle: no switch.
+    input.handleClearAllButton();
+    EXPECT_TRUE(solution().figures.empty());
+    EXPECT_TRUE(solution().state()["triangles"].is_null());
+    solveTriangle();
+    EXPECT_TRUE(solution().figures.empty());
+    EXPECT_TRUE(solution().state()["triangles"].is_null());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "solver/TavoArbitraryTriangle.hpp"
 
 #include "core/TavoStringOutput.hpp"
+#include "input/ErrorManager.hpp"
 #include "numbers/TavoMathOperation.hpp"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,20 @@ TEST(TavoArbitraryTriangle, RefusesInputsInTheOrderOfItsChecks) {
          {{"a", "1" + std::string(400, '0')}, {"b", "3"}, {"c", "4"}},
          "inputParameterError",
          {12}},
+        // Both brackets are keypad keys; alone they hold no number.
+        {"an opening bracket alone",
+         {{"a", "("}, {"b", "3"}, {"c", "4"}, {"alpha", "90"}},
+         "inputParameterError",
+         {12}},
+        {"a closing bracket alone",
+         {{"b", ")"}, {"c", "4"}, {"a", "3"}},
+         "inputParameterError",
+         {14}},
+        {"an empty pair", {{"a", "3"}, {"b", "4"}, {"gamma", "()"}}, "inputParameterError", {17}},
+        {"nested empty pairs",
+         {{"a", "3"}, {"b", "4"}, {"c", "(())"}},
+         "inputParameterError",
+         {16}},
         {"parser error keeps its own tag",
          {{"a", "3"}, {"b", "4//5"}},
          "inputParameterError",
@@ -105,7 +120,10 @@ TEST(TavoArbitraryTriangle, RefusesInputsInTheOrderOfItsChecks) {
     };
     for (const auto& c : cases) {
         const Solved solved = solve(c.typed);
-        EXPECT_EQ(solved.result.errorKey, c.errorKey) << c.name;
+        // The contradiction's parameters say what disagrees; a test of their own checks them.
+        const std::string key = solved.result.errorKey.value_or("");
+        EXPECT_EQ(key.starts_with("oppositionError\u00a7") ? "oppositionError" : key, c.errorKey)
+            << c.name;
         EXPECT_EQ(solved.result.errorTags.value_or(std::vector<int>{}), c.tags) << c.name;
         EXPECT_FALSE(solved.result.solutionSteps.has_value()) << c.name;
     }
@@ -159,14 +177,100 @@ TEST(TavoArbitraryTriangle, LaterFormulasUseTheStoredRoundedValues) {
     EXPECT_EQ(*solved.values.at("gamma")->value(), 60) << "180 - 38 - 82 from the stored values";
 }
 
-TEST(TavoArbitraryTriangle, ImplausibleDerivedValueAbortsWithAWarning) {
-    const Solved solved = solve({{"alpha", "100"}, {"beta", "90"}, {"c", "3"}});
+// Values that no triangle has fail with the step that broke and what broke in it; the rows of
+// every given value are marked and the steps up to the break are kept.
+TEST(TavoArbitraryTriangle, NoTriangleSaysWhichStepFailedAndWhy) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> typed;
+        std::vector<int> tags;
+        std::vector<std::string> pieces;  // what the message must say
+    };
+    const std::vector<Case> cases{
+        {"a sine beyond 1",
+         {{"a", "5"}, {"b", "7"}, {"alpha", "60"}},
+         {12, 13, 14},
+         {"“Angle beta”", "sine", "(b· sin(α))/a ≈ 1.21", "between −1 and 1"}},
+        {"a sine just beyond 1 shows enough digits",
+         {{"a", "3.4999"}, {"b", "7"}, {"alpha", "30"}},
+         {12, 13, 14},
+         {"(b· sin(α))/a ≈ 1.00003,"}},
+        {"angles of 180 degrees or more",
+         {{"alpha", "100"}, {"beta", "85"}, {"c", "5"}},
+         {13, 15, 16},
+         {"“Angle gamma”", "γ = 180-α-β = -5 °", "add up to 180°"}},
+        {"a cosine beyond 1",
+         {{"h_a", "1"}, {"h_b", "1"}, {"h_c", "0.4"}},
+         {18, 19, 20},
+         {"cosine", "between −1 and 1"}},
+        {"a square root of a negative number",
+         {{"U", "10"}, {"a", "3"}, {"alpha", "170"}},
+         {11, 12, 13},
+         {"square root", "a negative number has no square root"}},
+        {"a length of zero or less",
+         {{"a", "5"}, {"b", "7"}, {"U", "11"}},
+         {11, 12, 14},
+         {"c = U-a-b = -1 m", "must be greater than 0"}},
+    };
+    for (const Case& c : cases) {
+        const Solved solved = solve(c.typed);
+        ASSERT_TRUE(solved.result.failed()) << c.name;
+        const std::string& key = *solved.result.errorKey;
+        EXPECT_TRUE(key.starts_with("noTriangle\u00a7")) << c.name << ": " << key;
+        EXPECT_EQ(solved.result.errorTags.value_or(std::vector<int>{}), c.tags) << c.name;
+        const std::string message = ErrorManager::message(key);
+        EXPECT_TRUE(message.starts_with("No triangle has these values: the step ")) << message;
+        for (const std::string& piece : c.pieces) {
+            EXPECT_NE(message.find(piece), std::string::npos) << c.name << ": " << message;
+        }
+        ASSERT_TRUE(solved.result.solutionSteps.has_value()) << c.name;
+        EXPECT_EQ(titles(*solved.result.solutionSteps).back(), "Calculation was aborted") << c.name;
+        EXPECT_TRUE(solved.result.figures.empty()) << c.name;
+    }
+}
+
+TEST(TavoArbitraryTriangle, ContradictionSaysWhatDisagrees) {
+    const Solved solved = solve({{"a", "3"}, {"b", "4"}, {"c", "5"}, {"U", "13"}});
+    ASSERT_TRUE(solved.result.failed());
+    // The first value in key order that a formula contradicts is the one named and marked.
+    EXPECT_EQ(solved.result.errorTags, std::vector<int>{12});
+    EXPECT_EQ(ErrorManager::message(*solved.result.errorKey),
+              "The given values contradict each other: a = U-b-c = 4 m, but a = 3 m was given.");
+}
+
+TEST(TavoArbitraryTriangle, TwoTrianglesEachWithItsOwnDerivation) {
+    const Solved solved = solve({{"a", "5"}, {"b", "7"}, {"alpha", "40"}});
     ASSERT_FALSE(solved.result.failed());
-    const auto stepTitles = titles(*solved.result.solutionSteps);
-    EXPECT_EQ(solved.result.solutionSteps->front(),
-              SolutionStep::message("Attention", "Implausible results"));
-    EXPECT_EQ(stepTitles.back(), "Calculation was aborted");
-    EXPECT_LT(*solved.values.at("gamma")->value(), 0);
+    ASSERT_EQ(solved.result.figures.size(), 2u);
+    const auto& first = solved.result.figures[0];
+    const auto& second = solved.result.figures[1];
+    EXPECT_EQ(first.solutionSteps, *solved.result.solutionSteps) << "the first is the one shown";
+    EXPECT_EQ(first.chartSteps.size(), solved.result.chartSteps->size());
+    EXPECT_NEAR(first.values.at("beta"), 64.15, 1e-9);
+    EXPECT_NEAR(second.values.at("beta"), 115.85, 1e-9);
+    EXPECT_NEAR(second.values.at("c"), 3.18, 1e-9);
+    EXPECT_FALSE(second.chartSteps.empty());
+    // The second parts ways at beta and says so in its formula.
+    bool branchShown = false;
+    for (const SolutionStep& step : second.solutionSteps) {
+        branchShown = branchShown || (step.title == "Angle beta" &&
+                                      step.text.find("180-\\arcsin") != std::string::npos);
+    }
+    EXPECT_TRUE(branchShown);
+    EXPECT_EQ(titles(second.solutionSteps).back(), "Finished");
+}
+
+TEST(TavoArbitraryTriangle, MirrorImageIsSaidSo) {
+    const Solved solved = solve({{"alpha", "50"}, {"a", "5"}, {"U", "16"}});
+    ASSERT_EQ(solved.result.figures.size(), 2u);
+    const auto& first = solved.result.figures[0].values;
+    const auto& second = solved.result.figures[1].values;
+    EXPECT_NEAR(first.at("b"), second.at("c"), 0.02);
+    EXPECT_NEAR(first.at("c"), second.at("b"), 0.02);
+    EXPECT_EQ(solved.result.figures[1].solutionSteps.front(),
+              SolutionStep::message("Attention",
+                                    "This triangle is the mirror image of the first "
+                                    "one: b and c are swapped."));
 }
 
 TEST(TavoArbitraryTriangle, EverythingGivenLeavesNothingToDerive) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -32,6 +33,7 @@ using testing::Values;
 TEST(TriangleCoverage, EveryAnswerFitsTheTypedValues) {
     int determinableCount = 0;
     int solvedCount = 0;
+    int twoTriangleCount = 0;
     std::map<std::string, int> unsolved;
     for (const Triangle& triangle : randomTriangles(3)) {
         const Values exact = truth(triangle.a, triangle.b, triangle.c);
@@ -69,40 +71,52 @@ TEST(TriangleCoverage, EveryAnswerFitsTheTypedValues) {
                     // Consistent inputs raise no warning.
                     EXPECT_NE(result.solutionSteps->front().title, "Attention")
                         << name << ": " << result.solutionSteps->front().text;
-                    Values found;
-                    for (const auto& [key, digit] : solver.solvedValues) {
-                        if (digit && digit->value()) {
-                            found[key] = *digit->value();
+                    // Every returned triangle has the typed values, and the triangle they were
+                    // taken from is among them.
+                    bool correct = !result.figures.empty();
+                    bool originalFound = false;
+                    for (const SolvedFigure& figure : result.figures) {
+                        const Values& found = figure.values;
+                        if (found.size() < kKeys.size()) {
+                            correct = false;
+                            continue;
                         }
-                    }
-                    if (found.size() < kKeys.size()) {
-                        if (fixes) {
-                            ++unsolved[name];
+                        const auto formed =
+                            testing::triangleFromSides(found.at("a"), found.at("b"), found.at("c"));
+                        if (!formed) {
+                            ADD_FAILURE() << name << ": the found sides form no triangle";
+                            correct = false;
+                            continue;
                         }
-                        continue;
+                        const Values& own = *formed;
+                        for (const char* key : kKeys) {
+                            correct = correct && relativelyNear(found.at(key), own.at(key), 1e-6);
+                            EXPECT_TRUE(relativelyNear(found.at(key), own.at(key), 1e-6))
+                                << name << ": " << key << " = " << found.at(key)
+                                << ", the sides give " << own.at(key);
+                        }
+                        for (const auto& [key, value] : typed) {
+                            correct = correct && relativelyNear(own.at(key), value, 1e-6);
+                            EXPECT_TRUE(relativelyNear(own.at(key), value, 1e-6))
+                                << name << ": typed " << key << " = " << value << ", solved "
+                                << own.at(key);
+                        }
+                        // Six typed digits move the triangle by far less than this.
+                        originalFound =
+                            originalFound ||
+                            std::all_of(kKeys.begin(), kKeys.end(), [&](const char* key) {
+                                return relativelyNear(own.at(key), exact.at(key), 1e-3);
+                            });
                     }
-                    // Found values must describe one triangle that has the typed values: for the
-                    // ambiguous side-side-angle cases either of the two.
-                    const auto formed =
-                        testing::triangleFromSides(found["a"], found["b"], found["c"]);
-                    if (!formed) {
-                        ADD_FAILURE() << name << ": the found sides form no triangle";
-                        continue;
+                    if (fixes && correct && !originalFound) {
+                        ADD_FAILURE() << name << ": the triangle typed is not among the "
+                                      << result.figures.size() << " returned";
+                        correct = false;
                     }
-                    const Values& own = *formed;
-                    bool correct = true;
-                    for (const char* key : kKeys) {
-                        correct = correct && relativelyNear(found[key], own.at(key), 1e-6);
-                        EXPECT_TRUE(relativelyNear(found[key], own.at(key), 1e-6))
-                            << name << ": " << key << " = " << found[key] << ", the sides give "
-                            << own.at(key);
+                    if (fixes && !correct) {
+                        ++unsolved[name];
                     }
-                    for (const auto& [key, value] : typed) {
-                        correct = correct && relativelyNear(own.at(key), value, 1e-6);
-                        EXPECT_TRUE(relativelyNear(own.at(key), value, 1e-6))
-                            << name << ": typed " << key << " = " << value << ", solved "
-                            << own.at(key);
-                    }
+                    twoTriangleCount += result.figures.size() == 2 ? 1 : 0;
                     solvedCount += fixes && correct ? 1 : 0;
                 }
             }
@@ -113,7 +127,8 @@ TEST(TriangleCoverage, EveryAnswerFitsTheTypedValues) {
         missing += "\n  " + name;
     }
     std::cout << "solved " << solvedCount << " of " << determinableCount
-              << " determinable combinations; not solved:" << missing << "\n";
+              << " determinable combinations, " << twoTriangleCount
+              << " of them with two triangles; not solved:" << missing << "\n";
     // The formula file reaches every combination that fixes one or two triangles.
     EXPECT_EQ(solvedCount, determinableCount) << "not solved:" << missing;
 }

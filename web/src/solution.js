@@ -64,6 +64,20 @@ function videoStrip(row, app) {
       }, row.coverButton || 'Unlock videos') : null));
 }
 
+// Where two triangles fit: the sentence that says so and a switch between them.
+function triangleSwitch(triangles, app) {
+  if (!triangles || !Array.isArray(triangles.labels)) return null;
+  return h('div', { class: 'triangle-switch' },
+    triangles.headline ? h('p', { class: 'triangle-headline', role: 'status' }, triangles.headline) : null,
+    h('div', { class: 'triangle-tabs', role: 'tablist' }, triangles.labels.map((label, index) =>
+      h('button', {
+        type: 'button', role: 'tab', class: `triangle-tab${index === triangles.shown ? ' selected' : ''}`,
+        'aria-selected': index === triangles.shown ? 'true' : 'false',
+        'data-focus': `triangle-${index}`,
+        onclick: () => app.act('solution', 'showTriangle', { index }),
+      }, label))));
+}
+
 export function renderSolutionPage(solution, app) {
   const sections = (solution.sections || []).map((section) =>
     h('ul', { class: `solution-section ${section.kind}` }, (section.rows || []).map((row) =>
@@ -85,6 +99,7 @@ export function renderSolutionPage(solution, app) {
     ? h('div', { class: 'busy', role: 'progressbar', 'aria-label': 'Working' }, h('div', { class: 'spinner' })) : null;
   return h('div', { class: 'solution-page' },
     actions,
-    h('div', { class: 'solution-scroll', id: 'solution-content', 'data-scroll': 'solution' }, sections),
+    h('div', { class: 'solution-scroll', id: 'solution-content', 'data-scroll': 'solution' },
+      triangleSwitch(solution.triangles, app), sections),
     overlay);
 }
