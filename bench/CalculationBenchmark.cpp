@@ -47,6 +47,9 @@ BENCHMARK_CAPTURE(runCalculation, two_angles_side,
                   Typed{{"alpha", "38.2"}, {"beta", "81.8"}, {"c", "7"}});
 BENCHMARK_CAPTURE(runCalculation, two_sides_other_angle,
                   Typed{{"a", "7"}, {"b", "8"}, {"alpha", "60"}});
+// Two triangles fit: the derivation runs twice.
+BENCHMARK_CAPTURE(runCalculation, two_triangles,
+                  Typed{{"a", "5"}, {"b", "7"}, {"alpha", "40"}});
 BENCHMARK_CAPTURE(runCalculation, three_heights,
                   Typed{{"h_a", "6.9282"}, {"h_b", "4.33013"}, {"h_c", "4.94872"}});
 BENCHMARK_CAPTURE(runCalculation, perimeter_area_angle,

@@ -332,17 +332,25 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     if (!someThingCalculated) {
         return CalculationResult::failure("notEnoughInputValues", allTags);
     }
+    // A further derivation counts only as a triangle of its own that has the given values.
+    const auto keepsGivenValues = [&](const Derivation& derivation) {
+        return std::none_of(given.begin(), given.end(), [&](const std::string& key) {
+            return TavoFormulaCheck::contradictingFormula(
+                       key, *derivation.unroundedValues.at(key), derivation.unroundedValues, places,
+                       kSubcategory, kTopic, kConsistencyTolerance)
+                .has_value();
+        });
+    };
     std::vector<const Derivation*> triangles;
     for (const Derivation& derivation : derivations) {
         const bool first = &derivation == &derivations.front();
-        // A further derivation counts only as a triangle of its own that has the given values.
         if (derivation.completed && derivation.calculated &&
-            (first ||
-             !TavoFormulaCheck::firstContradiction(derivation.unroundedValues, places, kSubcategory,
-                                                   kTopic, kConsistencyTolerance)) &&
-            std::none_of(triangles.begin(), triangles.end(), [&](const Derivation* earlier) {
-                return sameValues(earlier->unroundedValues, derivation.unroundedValues);
-            })) {
+            std::none_of(triangles.begin(), triangles.end(),
+                         [&](const Derivation* earlier) {
+                             return sameValues(earlier->unroundedValues,
+                                               derivation.unroundedValues);
+                         }) &&
+            (first || keepsGivenValues(derivation))) {
             triangles.push_back(&derivation);
         }
     }
@@ -375,8 +383,13 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
             output.insertMessageStep(LocalizedString(catalog::attention),
                                      ErrorManager::message(note));
         }
-        if (auto contradiction = TavoFormulaCheck::firstContradiction(
-                triangle->unroundedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
+        // The first triangle is checked as a lone one always was; a further one has shown that
+        // it keeps the given values.
+        if (auto contradiction = triangle == triangles.front()
+                                     ? TavoFormulaCheck::firstContradiction(
+                                           triangle->unroundedValues, places, kSubcategory, kTopic,
+                                           kConsistencyTolerance)
+                                     : std::nullopt) {
             output.insertMessageStep(LocalizedString(catalog::attention),
                                      LocalizedString(catalog::inputsCauseOpposition));
             logLine("OPPOSITION: {} contradicts {}", contradiction->first,
