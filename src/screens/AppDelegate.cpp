@@ -178,8 +178,8 @@ bool AppDelegate::dispatch(std::string_view target, std::string_view action,
     }
     if (target == "introduction") {
         auto identifier = stringArgument(args, "identifier");
-        if (action != "close" || !identifier || !OnboardingManager::isSheetIdentifier(*identifier) ||
-            !presented(*identifier)) {
+        if (action != "close" || !identifier ||
+            !OnboardingManager::isSheetIdentifier(*identifier) || !presented(*identifier)) {
             return false;
         }
         OnboardingManager::close(*identifier);

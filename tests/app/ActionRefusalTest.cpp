@@ -4,9 +4,9 @@
 #include "platform/SqliteSettingsStore.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -192,8 +192,8 @@ TEST_F(ActionRefusalTest, MalformedArgumentsAreBadRequestsWithoutEffect) {
         {"solution", "setViewSize", {{"viewWidth", -1}, {"windowWidth", 390}}},
     };
     for (const auto& [target, action, args] : outOfRange) {
-        EXPECT_EQ(act(target, action, args), Outcome::badRequest) << target << "/" << action
-                                                                  << " " << args.dump();
+        EXPECT_EQ(act(target, action, args), Outcome::badRequest)
+            << target << "/" << action << " " << args.dump();
     }
     EXPECT_EQ(effects(), before);
 }
@@ -237,8 +237,8 @@ TEST_F(ActionRefusalTest, ActionsTheScreensDoNotOfferAsShownAreUnknownWithoutEff
     };
     const std::string before = effects();
     for (const auto& [target, action, args] : notShown) {
-        EXPECT_EQ(act(target, action, args), Outcome::unknown) << target << "/" << action << " "
-                                                               << args.dump();
+        EXPECT_EQ(act(target, action, args), Outcome::unknown)
+            << target << "/" << action << " " << args.dump();
     }
     EXPECT_EQ(effects(), before);
 
@@ -259,8 +259,8 @@ TEST_F(ActionRefusalTest, ActionsTheScreensDoNotOfferAsShownAreUnknownWithoutEff
         {"calculate", "tappedCalculateButton", nlohmann::json::object()},
     };
     for (const auto& [target, action, args] : beyondTheList) {
-        EXPECT_EQ(act(target, action, args), Outcome::unknown) << target << "/" << action << " "
-                                                               << args.dump();
+        EXPECT_EQ(act(target, action, args), Outcome::unknown)
+            << target << "/" << action << " " << args.dump();
     }
     EXPECT_EQ(effects(), historyShown);
 }

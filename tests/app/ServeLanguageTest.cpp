@@ -3,8 +3,8 @@
 #include "core/LocalizedString.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -50,8 +50,8 @@ TEST(PreferredLanguage, FirstAvailableByWeight) {
 
 TEST(PreferredLanguage, OnlyPlainCodesWithATableCount) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"en", true}, {"de", true},     {"fr", false},     {"DE", false},
-        {"", false},  {"../de", false}, {"de/..", false},  {"strings", false},
+        {"en", true}, {"de", true},     {"fr", false},    {"DE", false},
+        {"", false},  {"../de", false}, {"de/..", false}, {"strings", false},
     };
     for (const auto& [code, known] : cases) {
         EXPECT_EQ(Localization::hasStringTable(code), known) << code;
@@ -61,11 +61,13 @@ TEST(PreferredLanguage, OnlyPlainCodesWithATableCount) {
 // Without a language of its own the app starts at the first request, in the language the
 // browser prefers; later requests do not switch it.
 TEST(ServeLanguage, BrowserLanguageChoosesTheTexts) {
-    const fs::path base = fs::temp_directory_path() / ("tavo-language-" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("tavo-language-" + std::to_string(::getpid()));
     fs::remove_all(base);
     PlatformConfiguration configuration;
     configuration.dataFolder = base;
-    const auto german = nlohmann::json::parse(std::ifstream(fs::path(TAVO_DATA) / "strings" / "de.json"));
+    const auto german =
+        nlohmann::json::parse(std::ifstream(fs::path(TAVO_DATA) / "strings" / "de.json"));
     {
         WebAppSession session(configuration, std::chrono::milliseconds(250), std::nullopt);
         const auto rowsOf = [](const nlohmann::json& state) {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -258,9 +258,10 @@ TEST_F(ServeSoakTest, ParallelClientsLeaveTheServerAnsweringAndTheHistoryExact) 
     ASSERT_EQ(history.size(), solved.size() + 1) << "the solved triangles and the sample";
     EXPECT_EQ(std::vector<Inputs>(history.begin(), history.end() - 1), solved);
     EXPECT_EQ(history.back(), (Inputs{{"a", "5"}, {"b", "8"}, {"c", "7"}}));
-    std::printf("soak: %d requests from 4 clients in %.2f s; server memory %ld KiB at start, %ld "
-                "KiB after a quarter, %ld KiB at the end\n",
-                requests.load(), seconds, memoryAtStart, memoryWarm, memoryAfter);
+    std::printf(
+        "soak: %d requests from 4 clients in %.2f s; server memory %ld KiB at start, %ld "
+        "KiB after a quarter, %ld KiB at the end\n",
+        requests.load(), seconds, memoryAtStart, memoryWarm, memoryAfter);
 }
 
 // Calculations stream in while the server is killed: every calculation that was answered is

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 // `tavo serve` with a data folder it cannot use stops before it listens: exit status 1 and
 // one line on stderr naming the folder and the reason.
 TEST(ServeStart, UnusableDataFolderStopsTheStart) {
-    const fs::path base = fs::temp_directory_path() / ("tavo-serve-start-" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("tavo-serve-start-" + std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base);
     struct Case {

@@ -151,8 +151,8 @@ TEST_F(AppStartTest, MenuFollowsEveryCatalogueLoadOpenOrClosed) {
     EXPECT_EQ(menu().computeNumberOfSections(), 2);
 
     // Never opened yet, then open, then closed again: every load reaches the menu.
-    const std::vector<std::pair<bool, int>> steps = {{false, 4}, {true, 2}, {true, 4},
-                                                     {false, 2}, {false, 4}};
+    const std::vector<std::pair<bool, int>> steps = {
+        {false, 4}, {true, 2}, {true, 4}, {false, 2}, {false, 4}};
     for (const auto& [open, sections] : steps) {
         if (open) {
             drawer().openLeftView();

@@ -36,10 +36,9 @@ class WebAppSession {
     // Sets up the platform layers with `configuration` and launches the app on the UI thread in
     // `language`. Without a language the app launches at the first request, in the language
     // its Accept-Language prefers among those with texts, else in English.
-    explicit WebAppSession(
-        PlatformConfiguration configuration,
-        std::chrono::milliseconds watchInterval = std::chrono::milliseconds(250),
-        std::optional<std::string> language = std::string("en"));
+    explicit WebAppSession(PlatformConfiguration configuration,
+                           std::chrono::milliseconds watchInterval = std::chrono::milliseconds(250),
+                           std::optional<std::string> language = std::string("en"));
     // Same as shutdown().
     ~WebAppSession();
     WebAppSession(const WebAppSession&) = delete;

@@ -140,8 +140,8 @@ void WebServer::addRoutes() {
         }
         const nlohmann::json args = body.contains("args") ? body["args"] : nlohmann::json::object();
         auto result =
-            session_.act(body["target"].get<std::string>(), body["action"].get<std::string>(),
-                         args, request.get_header_value("Accept-Language"));
+            session_.act(body["target"].get<std::string>(), body["action"].get<std::string>(), args,
+                         request.get_header_value("Accept-Language"));
         switch (result.outcome) {
             case WebAppSession::ActionOutcome::done:
                 sendJson(response, result.ui);
