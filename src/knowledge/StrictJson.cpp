@@ -13,7 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <system_error>
-#include <type_traits>
+#include <memory>
 #include <utility>
 
 namespace tavo::detail {
@@ -138,15 +138,20 @@ bool holdsSurrogate(std::string_view text) {
 // Builds the document from the reader's events, adding the checks the reader leaves out:
 // numbers arrive as their texts and are read exactly, strings are refused when they hold an
 // escaped lone surrogate (looked for only in a text with \u escapes at all), and nesting is
-// limited. Values wait on a stack until their array or object ends, then move to the
-// document's list side by side. Returning false stops the reading with an error.
+// limited. Values wait on a stack until their array or object ends, then move side by side to
+// the document's current block of values, or to a new one where they do not fit. Returning
+// false stops the reading with an error.
 class JsonDocument::Builder
     : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonDocument::Builder> {
   public:
     static constexpr std::size_t maxDepth = 256;
+    // The formula file holds about 3500 values, the other files a few hundred.
+    static constexpr std::size_t blockSize = 1024;
 
-    Builder(std::vector<JsonValue>& values, bool withEscapes)
-        : values_(values), withEscapes_(withEscapes) {}
+    Builder(std::vector<std::unique_ptr<JsonValue[]>>& blocks, bool withEscapes)
+        : blocks_(blocks), withEscapes_(withEscapes) {
+        pending_.reserve(256);
+    }
 
     // Numbers are asked for as texts, so the reader sends no other number event.
     bool Default() { return false; }
@@ -173,21 +178,26 @@ class JsonDocument::Builder
     }
 
     // The one value read, once the reader has succeeded.
-    JsonValue root() const { return pending_.back(); }
+    const JsonValue& root() const { return pending_.back(); }
 
   private:
     bool push(JsonValue::Content content) {
-        pending_.push_back(JsonValue(content));
+        pending_.emplace_back().content_ = content;
         return true;
     }
 
-    // Moves the last `count` pending values to the document's list.
+    // Moves the last `count` pending values to a block.
     JsonValue::Children close(std::size_t count) {
         --depth_;
+        if (count > left_) {
+            left_ = std::max(count, blockSize);
+            blocks_.push_back(std::make_unique_for_overwrite<JsonValue[]>(left_));
+            next_ = blocks_.back().get();
+        }
         const auto first = pending_.end() - static_cast<std::ptrdiff_t>(count);
-        const JsonValue::Children children{static_cast<std::uint32_t>(values_.size()),
-                                           static_cast<std::uint32_t>(count)};
-        values_.insert(values_.end(), first, pending_.end());
+        const JsonValue::Children children{next_, static_cast<std::uint32_t>(count)};
+        next_ = std::copy(first, pending_.end(), next_);
+        left_ -= count;
         pending_.erase(first, pending_.end());
         return children;
     }
@@ -196,7 +206,9 @@ class JsonDocument::Builder
         return !withEscapes_ || !holdsSurrogate(decoded);
     }
 
-    std::vector<JsonValue>& values_;
+    std::vector<std::unique_ptr<JsonValue[]>>& blocks_;
+    JsonValue* next_ = nullptr;
+    std::size_t left_ = 0;
     std::vector<JsonValue> pending_;
     std::size_t depth_ = 0;
     bool withEscapes_;
@@ -216,29 +228,13 @@ JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
     // which may look past the end of a string up to the next 16-byte boundary.
     text_.append(16, '\0');
     rapidjson::InsituStringStream input(text_.data() + start);
-    Builder builder(values_, withEscapes);
+    Builder builder(blocks_, withEscapes);
     rapidjson::Reader reader;
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     if (reader.Parse<flags>(input, builder).IsError()) {
         throw DecodeError("not valid JSON");
     }
-    // The list of values is complete and stays where it is: the children's positions become
-    // addresses.
-    auto settle = [this](JsonValue& value) {
-        std::visit(
-            [this](auto& content) {
-                if constexpr (std::is_base_of_v<JsonValue::Children,
-                                                std::decay_t<decltype(content)>>) {
-                    content.first = values_.data() + content.start;
-                }
-            },
-            value.content_);
-    };
     root_ = builder.root();
-    settle(root_);
-    for (JsonValue& value : values_) {
-        settle(value);
-    }
 }
 
 }  // namespace tavo::detail

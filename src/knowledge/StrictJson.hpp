@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -22,9 +23,12 @@ struct DecodeError : std::runtime_error {
 };
 
 // One value of a JSON document. A string points into the document's text, an array or object
-// into the document's list of values, so a value lives as long as its document.
+// into the document's blocks of values, so a value lives as long as its document.
 class JsonValue {
   public:
+    // A null.
+    JsonValue() = default;
+
     bool isNull() const { return std::holds_alternative<std::monostate>(content_); }
     bool isNumber() const { return std::holds_alternative<double>(content_); }
     bool isString() const { return std::holds_alternative<std::string_view>(content_); }
@@ -41,19 +45,14 @@ class JsonValue {
 
   private:
     friend class JsonDocument;
-    // An array's or object's values (an object's names among them): while the document is
-    // read, their position in its list of values, which may still move; then the address of
-    // the first.
+    // An array's or object's values, an object's names among them.
     struct Children {
-        std::uint32_t start = 0;
-        std::uint32_t count = 0;
         const JsonValue* first = nullptr;
+        std::uint32_t count = 0;
     };
     struct Array : Children {};
     struct Object : Children {};
     using Content = std::variant<std::monostate, bool, double, std::string_view, Array, Object>;
-
-    explicit JsonValue(Content content) : content_(content) {}
 
     Content content_;
 };
@@ -67,7 +66,7 @@ class JsonDocument {
   public:
     // Throws DecodeError("not valid JSON").
     explicit JsonDocument(std::string text);
-    // The document's values point into its text and its list of values.
+    // The document's values point into its text and its blocks of values.
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
 
@@ -77,9 +76,10 @@ class JsonDocument {
     class Builder;
 
     std::string text_;
-    // Every value but the root; the children of each array and object lie side by side.
-    std::vector<JsonValue> values_;
-    JsonValue root_{JsonValue::Content{}};
+    // Every value but the root; the values of each array and object lie side by side in one
+    // block, where they stay.
+    std::vector<std::unique_ptr<JsonValue[]>> blocks_;
+    JsonValue root_;
 };
 
 inline std::span<const JsonValue> JsonValue::elements() const {
