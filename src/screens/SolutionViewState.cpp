@@ -105,9 +105,8 @@ nlohmann::json SolutionViewController::state() const {
         for (std::size_t index = 0; index < figures.size(); ++index) {
             labels.push_back(triangleHeading(index, figures.size()));
         }
-        triangles = {{"headline", figuresHeadline},
-                     {"labels", std::move(labels)},
-                     {"shown", shownFigure}};
+        triangles = {
+            {"headline", figuresHeadline}, {"labels", std::move(labels)}, {"shown", shownFigure}};
     }
     return {
         {"triangles", std::move(triangles)},
@@ -137,12 +136,13 @@ bool SolutionViewController::handleAction(std::string_view action, const nlohman
     } else if (action == "shareImageRendered") {
         shareImageRendered(stringArgument(args, "image"));
     } else if (action == "showTriangle") {
-        // A stray index (negative, fractional, huge or no number) is ignored.
+        // Only a triangle the screen lists can be shown; any other index is not on offer.
         const std::optional<double> index = numberArgument(args, "index");
-        if (index && *index >= 0 && *index < static_cast<double>(figures.size()) &&
-            *index == std::floor(*index)) {
-            showTriangle(static_cast<std::size_t>(*index));
+        if (!index || *index < 0 || *index >= static_cast<double>(figures.size()) ||
+            *index != std::floor(*index)) {
+            return false;
         }
+        showTriangle(static_cast<std::size_t>(*index));
     } else if (action == "showManual") {
         showManual();
     } else if (action == "tappedVideoCover") {

@@ -226,6 +226,7 @@ TEST_F(ActionRefusalTest, ActionsTheScreensDoNotOfferAsShownAreUnknownWithoutEff
         {"solution", "shareSolution", nlohmann::json::object()},
         {"solution", "showManual", nlohmann::json::object()},
         {"solution", "tappedVideoCover", nlohmann::json::object()},
+        {"solution", "showTriangle", {{"index", 0}}},
         {"toolbar", "tapButton", {{"identifier", "nothing"}}},
         {"platform", "tapAlert", {{"id", 99999}, {"index", 0}}},
         {"platform", "tapAlert", {{"id", privacyId}, {"index", 7}}},

@@ -216,7 +216,7 @@ TEST_F(SolutionScreenTest, TwoTrianglesSaidAtTheTopAndSwitched) {
 
     for (const auto& stray : {nlohmann::json{{"index", 2}}, nlohmann::json{{"index", -1}},
                               nlohmann::json{{"index", 0.5}}, nlohmann::json::object()}) {
-        EXPECT_TRUE(solution().handleAction("showTriangle", stray));
+        EXPECT_FALSE(solution().handleAction("showTriangle", stray));
         EXPECT_EQ(solution().shownFigure, 0u) << stray.dump();
     }
     EXPECT_TRUE(solution().handleAction("showTriangle", {{"index", 1}}));

@@ -36,7 +36,7 @@ constexpr std::array<ArgumentRule, 2> moveArguments{
     {{"from", Kind::integer, true, 0}, {"to", Kind::integer, true, 0}}};
 constexpr std::array<ArgumentRule, 1> starsArgument{{{"stars", Kind::number, true, 0, 5}}};
 
-constexpr std::array<ActionRule, 41> rules{{
+constexpr std::array<ActionRule, 42> rules{{
     {"platform", "appearance", darkArgument},
     {"platform", "tapAlert", alertTapArguments},
     {"platform", "dismissNotice", idArgument},
@@ -69,6 +69,7 @@ constexpr std::array<ActionRule, 41> rules{{
     {"solution", "tappedVideoPrivacy", {}},
     {"solution", "tappedVideoHelp", {}},
     {"solution", "setViewSize", viewSizeArguments},
+    {"solution", "showTriangle", indexArgument},
     {"history", "tappedEditButton", {}},
     {"history", "tappedClearButton", {}},
     {"history", "didSelectRow", rowArgument},
