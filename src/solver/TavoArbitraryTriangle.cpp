@@ -333,8 +333,9 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         return CalculationResult::failure("notEnoughInputValues", allTags);
     }
     // A further derivation counts only as a triangle of its own that has the given values.
-    const auto keepsGivenValues = [&](const Derivation& derivation) {
-        return std::none_of(given.begin(), given.end(), [&](const std::string& key) {
+    // Captured by an init-capture: clang 14 cannot capture a structured binding.
+    const auto keepsGivenValues = [&, &givenKeys = given](const Derivation& derivation) {
+        return std::none_of(givenKeys.begin(), givenKeys.end(), [&](const std::string& key) {
             return TavoFormulaCheck::contradictingFormula(
                        key, *derivation.unroundedValues.at(key), derivation.unroundedValues, places,
                        kSubcategory, kTopic, kConsistencyTolerance)
