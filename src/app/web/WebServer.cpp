@@ -25,6 +25,8 @@ struct WebServer::Request {
     std::string path;
     std::string body;
     bool bodyTooLarge = false;
+    // Answered before its body was read: the rest of it is only drained.
+    bool answered = false;
 };
 
 namespace {
@@ -108,7 +110,7 @@ std::string decodePath(std::string_view raw) {
 }
 
 // Sends `response` with the headers every answer carries.
-void send(MHD_Connection* connection, unsigned status, MHD_Response* response,
+void sendResponse(MHD_Connection* connection, unsigned status, MHD_Response* response,
           const std::string& contentType) {
     MHD_add_response_header(response, "Content-Type", contentType.c_str());
     MHD_add_response_header(response, "Content-Security-Policy",
@@ -129,7 +131,7 @@ void queue(MHD_Connection* connection, const Reply& reply) {
     for (const auto& [name, value] : reply.headers) {
         MHD_add_response_header(response, name, value.c_str());
     }
-    send(connection, reply.status, response, reply.contentType);
+    sendResponse(connection, reply.status, response, reply.contentType);
 }
 
 Reply stateReply(WebAppSession& session, MHD_Connection* connection) {
@@ -213,11 +215,16 @@ MHD_Result onRequest(void* server, MHD_Connection* connection, const char* url,
         // A request that is refused anyway is answered before its body is read.
         if (self.overloaded() || declaredTooLarge) {
             ready.bodyTooLarge = declaredTooLarge;
+            ready.answered = true;
             self.answer(ready);
         }
         return MHD_YES;
     }
     auto& request = *static_cast<WebServer::Request*>(*context);
+    if (request.answered) {
+        *uploadSize = 0;
+        return MHD_YES;
+    }
     if (*uploadSize > 0) {
         if (request.body.size() + *uploadSize > self.maxBody()) {
             request.bodyTooLarge = true;
@@ -227,6 +234,7 @@ MHD_Result onRequest(void* server, MHD_Connection* connection, const char* url,
         *uploadSize = 0;
         return MHD_YES;
     }
+    request.answered = true;
     self.answer(request);
     return MHD_YES;
 }
@@ -382,7 +390,7 @@ void WebServer::answer(Request& request) {
     if (request.method == "GET" && request.path == "/api/events") {
         if (MHD_Response* response = streams_.open(connection)) {
             MHD_add_response_header(response, "Cache-Control", "no-store");
-            send(connection, 200, response, "text/event-stream");
+            sendResponse(connection, 200, response, "text/event-stream");
             return;
         }
     }
