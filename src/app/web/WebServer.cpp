@@ -1,17 +1,14 @@
 #include "app/web/WebServer.hpp"
 
-#include "app/web/WebAppSession.hpp"
+#include "app/web/WebRoutes.hpp"
 #include "platform/Log.hpp"
 
 #include <microhttpd.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,9 +18,7 @@ namespace tavo {
 // One request as it arrives: headers first, then the body in pieces.
 struct WebServer::Request {
     MHD_Connection* connection;
-    std::string method;
-    std::string path;
-    std::string body;
+    WebRequest http;
     bool bodyTooLarge = false;
     // Answered before its body was read: the rest of it is only drained.
     bool answered = false;
@@ -39,29 +34,6 @@ constexpr unsigned loopThreads = 4;
 // closes a new connection at once.
 constexpr std::size_t overflowConnections = 64;
 
-// One shape for every error of the API: {"error": {"code", "message"}}.
-constexpr const char* jsonType = "application/json; charset=utf-8";
-
-struct Reply {
-    unsigned status = 200;
-    std::string contentType = jsonType;
-    std::string body;
-    std::vector<std::pair<const char*, std::string>> headers;
-};
-
-Reply errorReply(unsigned status, std::string_view code, std::string_view message) {
-    const nlohmann::json body = {{"error", {{"code", code}, {"message", message}}}};
-    return {status, jsonType, body.dump(), {}};
-}
-
-Reply jsonReply(const nlohmann::json& body) {
-    return {200, jsonType, body.dump(), {}};
-}
-
-Reply stoppedReply() {
-    return errorReply(503, "stopped", "the app is shutting down");
-}
-
 std::optional<std::string_view> header(MHD_Connection* connection, const char* name) {
     const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
     return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
@@ -71,47 +43,9 @@ std::string headerText(MHD_Connection* connection, const char* name) {
     return std::string(header(connection, name).value_or(""));
 }
 
-bool isJsonBody(MHD_Connection* connection) {
-    const std::string type = headerText(connection, "Content-Type");
-    return type == "application/json" || type.starts_with("application/json;");
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The request path with %XX escapes decoded. Decoded NUL and control bytes stay in the text
-// for the path rules to refuse; a malformed escape stays as it was.
-std::string decodePath(std::string_view raw) {
-    std::string path;
-    path.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '%' && i + 2 < raw.size()) {
-            const int high = hexDigit(raw[i + 1]);
-            const int low = hexDigit(raw[i + 2]);
-            if (high >= 0 && low >= 0) {
-                path += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        path += raw[i];
-    }
-    return path;
-}
-
 // Sends `response` with the headers every answer carries.
 void sendResponse(MHD_Connection* connection, unsigned status, MHD_Response* response,
-          const std::string& contentType) {
+                  const std::string& contentType) {
     MHD_add_response_header(response, "Content-Type", contentType.c_str());
     MHD_add_response_header(response, "Content-Security-Policy",
                             std::string(contentSecurityPolicy()).c_str());
@@ -122,81 +56,16 @@ void sendResponse(MHD_Connection* connection, unsigned status, MHD_Response* res
     MHD_destroy_response(response);
 }
 
-void queue(MHD_Connection* connection, const Reply& reply) {
+void queue(MHD_Connection* connection, const WebReply& reply) {
     MHD_Response* response = MHD_create_response_from_buffer(
         reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
     if (response == nullptr) {
         return;
     }
     for (const auto& [name, value] : reply.headers) {
-        MHD_add_response_header(response, name, value.c_str());
+        MHD_add_response_header(response, name.c_str(), value.c_str());
     }
     sendResponse(connection, reply.status, response, reply.contentType);
-}
-
-Reply stateReply(WebAppSession& session, MHD_Connection* connection) {
-    auto state = session.state(headerText(connection, "Accept-Language"));
-    return state ? jsonReply(*state) : stoppedReply();
-}
-
-Reply actionReply(WebAppSession& session, const WebServer::Request& request) {
-    MHD_Connection* connection = request.connection;
-    if (!isJsonBody(connection)) {
-        return errorReply(415, "unsupportedMediaType", "send application/json");
-    }
-    const auto body = nlohmann::json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object() || !body.contains("target") ||
-        !body["target"].is_string() || !body.contains("action") || !body["action"].is_string()) {
-        return errorReply(400, "badRequest", "expected {target, action, args}");
-    }
-    const nlohmann::json args = body.contains("args") ? body["args"] : nlohmann::json::object();
-    auto result =
-        session.act(body["target"].get<std::string>(), body["action"].get<std::string>(), args,
-                    headerText(connection, "Accept-Language"));
-    switch (result.outcome) {
-        case WebAppSession::ActionOutcome::done:
-            return jsonReply(result.ui);
-        case WebAppSession::ActionOutcome::badRequest:
-            return errorReply(400, "badRequest", result.problem);
-        case WebAppSession::ActionOutcome::unknown:
-            return errorReply(404, "unknownAction",
-                              "no such action on that screen as it is shown now");
-        case WebAppSession::ActionOutcome::stopped:
-            break;
-    }
-    return stoppedReply();
-}
-
-Reply fileReply(const StaticFiles& files, const std::string& path) {
-    auto file = files.resolve(path);
-    if (!file) {
-        return errorReply(404, "notFound", "no such file");
-    }
-    std::ifstream stream(*file, std::ios::binary);
-    std::string content{std::istreambuf_iterator<char>(stream), {}};
-    if (!stream.good() && !stream.eof()) {
-        return errorReply(500, "unreadable", "the file cannot be read");
-    }
-    return {200, std::string(StaticFiles::contentType(*file)), std::move(content),
-            {{"Cache-Control", "no-cache"}}};
-}
-
-Reply route(WebAppSession& session, const StaticFiles& files, const WebServer::Request& request) {
-    const bool get = request.method == "GET" || request.method == "HEAD";
-    Reply reply;
-    if (get && request.path == "/api/ui") {
-        reply = stateReply(session, request.connection);
-    } else if (request.method == "POST" && request.path == "/api/ui/action") {
-        reply = actionReply(session, request);
-    } else if (request.path.starts_with("/api/")) {
-        reply = errorReply(404, "notFound", "no such API route");
-    } else if (get) {
-        return fileReply(files, request.path);
-    } else {
-        return errorReply(404, "notFound", "no such route");
-    }
-    reply.headers.emplace_back("Cache-Control", "no-store");
-    return reply;
 }
 
 // The library's callbacks, each handing over to the server object.
@@ -205,8 +74,10 @@ MHD_Result onRequest(void* server, MHD_Connection* connection, const char* url,
                      void** context) {
     auto& self = *static_cast<WebServer*>(server);
     if (*context == nullptr) {
-        auto request = std::make_unique<WebServer::Request>(
-            WebServer::Request{connection, method, decodePath(url), {}});
+        auto request = std::make_unique<WebServer::Request>(WebServer::Request{
+            connection,
+            {method, decodePath(url), headerText(connection, "Content-Type"),
+             headerText(connection, "Accept-Language"), {}}});
         const auto length = header(connection, "Content-Length");
         const bool declaredTooLarge =
             length && std::strtoull(std::string(*length).c_str(), nullptr, 10) > self.maxBody();
@@ -226,10 +97,11 @@ MHD_Result onRequest(void* server, MHD_Connection* connection, const char* url,
         return MHD_YES;
     }
     if (*uploadSize > 0) {
-        if (request.body.size() + *uploadSize > self.maxBody()) {
+        std::string& body = request.http.body;
+        if (body.size() + *uploadSize > self.maxBody()) {
             request.bodyTooLarge = true;
         } else if (!request.bodyTooLarge) {
-            request.body.append(upload, *uploadSize);
+            body.append(upload, *uploadSize);
         }
         *uploadSize = 0;
         return MHD_YES;
@@ -368,18 +240,18 @@ void WebServer::stop() {
 void WebServer::answer(Request& request) {
     MHD_Connection* connection = request.connection;
     if (overloaded()) {
-        Reply reply = errorReply(503, "busy", "too many connections; try again");
+        WebReply reply = errorReply(503, "busy", "too many connections; try again");
         reply.headers.emplace_back("Connection", "close");
         reply.headers.emplace_back("Retry-After", "1");
-        queue(connection, std::move(reply));
+        queue(connection, reply);
         return;
     }
     const auto refusal =
-        guard_ ? guard_->refusal(request.method, headerText(connection, "Host"),
+        guard_ ? guard_->refusal(request.http.method, headerText(connection, "Host"),
                                  header(connection, "Origin"), header(connection, "Sec-Fetch-Site"))
                : std::optional<std::string>("not bound");
     if (refusal) {
-        logLine("web: refused {} {}: {}", request.method, request.path, *refusal);
+        logLine("web: refused {} {}: {}", request.http.method, request.http.path, *refusal);
         queue(connection, errorReply(403, "forbidden", *refusal));
         return;
     }
@@ -387,14 +259,14 @@ void WebServer::answer(Request& request) {
         queue(connection, errorReply(413, "tooLarge", "the body is too large"));
         return;
     }
-    if (request.method == "GET" && request.path == "/api/events") {
+    if (request.http.method == "GET" && request.http.path == "/api/events") {
         if (MHD_Response* response = streams_.open(connection)) {
             MHD_add_response_header(response, "Cache-Control", "no-store");
             sendResponse(connection, 200, response, "text/event-stream");
             return;
         }
     }
-    queue(connection, route(session_, files_, request));
+    queue(connection, routeRequest(session_, files_, request.http));
 }
 
 }  // namespace tavo
