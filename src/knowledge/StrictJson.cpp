@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <system_error>
 #include <memory>
-#include <utility>
+#include <system_error>
+#include <vector>
 
 namespace tavo::detail {
 namespace {
@@ -135,22 +135,22 @@ bool holdsSurrogate(std::string_view text) {
 
 }  // namespace
 
-// Builds the document from the reader's events, adding the checks the reader leaves out:
-// numbers arrive as their texts and are read exactly, strings are refused when they hold an
-// escaped lone surrogate (looked for only in a text with \u escapes at all), and nesting is
-// limited. Values wait on a stack until their array or object ends, then move side by side to
-// the document's current block of values, or to a new one where they do not fit. Returning
-// false stops the reading with an error.
-class JsonDocument::Builder
-    : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonDocument::Builder> {
+// Builds values from the reader's events, adding the checks the reader leaves out: numbers
+// arrive as their texts and are read exactly, strings are refused when they hold an escaped
+// lone surrogate (looked for only in a text with \u escapes at all), and nesting is limited.
+// Values wait on a stack until their array or object ends, then move side by side to the
+// current block of values, or to a new one where they do not fit. Each element of the root
+// array is handed out as soon as it is whole; then its values are dropped and the first block
+// is used again. Returning false stops the reading with an error.
+class ArrayReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ArrayReader> {
   public:
     static constexpr std::size_t maxDepth = 256;
-    // The formula file holds about 3500 values, the other files a few hundred.
-    static constexpr std::size_t blockSize = 1024;
+    // An element of the formula file holds about 25 values.
+    static constexpr std::size_t blockSize = 256;
 
-    Builder(std::vector<std::unique_ptr<JsonValue[]>>& blocks, bool withEscapes)
-        : blocks_(blocks), withEscapes_(withEscapes) {
-        pending_.reserve(256);
+    ArrayReader(const std::function<void(const JsonValue&)>& onElement, bool withEscapes)
+        : onElement_(onElement), withEscapes_(withEscapes) {
+        pending_.reserve(64);
     }
 
     // Numbers are asked for as texts, so the reader sends no other number event.
@@ -172,18 +172,45 @@ class JsonDocument::Builder
     bool EndObject(rapidjson::SizeType memberCount) {
         return push(JsonValue::Object{close(std::size_t{memberCount} * 2)});
     }
-    bool StartArray() { return ++depth_ <= maxDepth; }
+    bool StartArray() {
+        rootIsArray_ = rootIsArray_ || depth_ == 0;
+        return ++depth_ <= maxDepth;
+    }
     bool EndArray(rapidjson::SizeType elementCount) {
+        if (depth_ == 1 && rootIsArray_) {
+            // The root's elements are gone already.
+            --depth_;
+            return true;
+        }
         return push(JsonValue::Array{close(elementCount)});
     }
 
-    // The one value read, once the reader has succeeded.
-    const JsonValue& root() const { return pending_.back(); }
+    bool rootIsArray() const { return rootIsArray_; }
+    // The first error of an element, once the reader has succeeded.
+    const std::optional<DecodeError>& elementError() const { return elementError_; }
 
   private:
     bool push(JsonValue::Content content) {
         pending_.emplace_back().content_ = content;
+        if (depth_ == 1 && rootIsArray_) {
+            handOut(pending_.back());
+            pending_.pop_back();
+            blocks_.resize(std::min<std::size_t>(blocks_.size(), 1));
+            left_ = blocks_.empty() ? 0 : firstBlockSize_;
+            next_ = blocks_.empty() ? nullptr : blocks_.front().get();
+        }
         return true;
+    }
+
+    void handOut(const JsonValue& element) {
+        if (elementError_) {
+            return;
+        }
+        try {
+            onElement_(element);
+        } catch (const DecodeError& error) {
+            elementError_ = error;
+        }
     }
 
     // Moves the last `count` pending values to a block.
@@ -191,6 +218,9 @@ class JsonDocument::Builder
         --depth_;
         if (count > left_) {
             left_ = std::max(count, blockSize);
+            if (blocks_.empty()) {
+                firstBlockSize_ = left_;
+            }
             blocks_.push_back(std::make_unique_for_overwrite<JsonValue[]>(left_));
             next_ = blocks_.back().get();
         }
@@ -206,19 +236,25 @@ class JsonDocument::Builder
         return !withEscapes_ || !holdsSurrogate(decoded);
     }
 
-    std::vector<std::unique_ptr<JsonValue[]>>& blocks_;
+    const std::function<void(const JsonValue&)>& onElement_;
+    std::optional<DecodeError> elementError_;
+    std::vector<std::unique_ptr<JsonValue[]>> blocks_;
+    // The size of the first block, the one kept.
+    std::size_t firstBlockSize_ = 0;
     JsonValue* next_ = nullptr;
     std::size_t left_ = 0;
     std::vector<JsonValue> pending_;
     std::size_t depth_ = 0;
+    bool rootIsArray_ = false;
     bool withEscapes_;
 };
 
-JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
+void readArrayElements(std::string text,
+                       const std::function<void(const JsonValue&)>& onElement) {
     // A UTF-8 byte order mark in front is no part of the JSON, and the in-place stream does
     // not skip it.
-    const std::size_t start = std::string_view(text_).starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    const std::string_view json = std::string_view(text_).substr(start);
+    const std::size_t start = std::string_view(text).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::string_view json = std::string_view(text).substr(start);
     // The reader ends the text at a zero byte, so what follows one is never JSON to check.
     if (!isUtf8(json.substr(0, json.find('\0')))) {
         throw DecodeError("not valid JSON");
@@ -226,15 +262,20 @@ JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
     const bool withEscapes = json.find("\\u") != std::string_view::npos;
     // The zero bytes end the text for the reader, and pad it for the reader's 16-byte scans,
     // which may look past the end of a string up to the next 16-byte boundary.
-    text_.append(16, '\0');
-    rapidjson::InsituStringStream input(text_.data() + start);
-    Builder builder(blocks_, withEscapes);
+    text.append(16, '\0');
+    rapidjson::InsituStringStream input(text.data() + start);
+    ArrayReader handler(onElement, withEscapes);
     rapidjson::Reader reader;
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-    if (reader.Parse<flags>(input, builder).IsError()) {
+    if (reader.Parse<flags>(input, handler).IsError()) {
         throw DecodeError("not valid JSON");
     }
-    root_ = builder.root();
+    if (!handler.rootIsArray()) {
+        throw DecodeError("not a JSON array");
+    }
+    if (handler.elementError()) {
+        throw *handler.elementError();
+    }
 }
 
 }  // namespace tavo::detail
