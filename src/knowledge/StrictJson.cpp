@@ -139,17 +139,21 @@ bool holdsSurrogate(std::string_view text) {
 // arrive as their texts and are read exactly, strings are refused when they hold an escaped
 // lone surrogate (looked for only in a text with \u escapes at all), and nesting is limited.
 // Values wait on a stack until their array or object ends, then move side by side to the
-// current block of values, or to a new one where they do not fit. Each element of the root
-// array is handed out as soon as it is whole; then its values are dropped and the first block
-// is used again. Returning false stops the reading with an error.
-class ArrayReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ArrayReader> {
+// current block of values, or to a new one where they do not fit. Each child of a root of the
+// expected kind (an element of an array, a member's value of an object) is handed out as soon
+// as it is whole; then its values are dropped and the first block is used again. Returning
+// false stops the reading with an error.
+class ChildReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ChildReader> {
   public:
+    enum class Kind { other, array, object };
+    using OnChild = std::function<void(std::string_view name, const JsonValue& value)>;
+
     static constexpr std::size_t maxDepth = 256;
     // An element of the formula file holds about 25 values.
     static constexpr std::size_t blockSize = 256;
 
-    ArrayReader(const std::function<void(const JsonValue&)>& onElement, bool withEscapes)
-        : onElement_(onElement), withEscapes_(withEscapes) {
+    ChildReader(Kind expected, const OnChild& onChild, bool withEscapes)
+        : expected_(expected), onChild_(onChild), withEscapes_(withEscapes) {
         pending_.reserve(64);
     }
 
@@ -166,33 +170,48 @@ class ArrayReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Array
         return wellFormed(decoded) && push(decoded);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) {
-        return String(text, length, copy);
-    }
-    bool StartObject() { return ++depth_ <= maxDepth; }
-    bool EndObject(rapidjson::SizeType memberCount) {
-        return push(JsonValue::Object{close(std::size_t{memberCount} * 2)});
-    }
-    bool StartArray() {
-        rootIsArray_ = rootIsArray_ || depth_ == 0;
-        return ++depth_ <= maxDepth;
-    }
-    bool EndArray(rapidjson::SizeType elementCount) {
-        if (depth_ == 1 && rootIsArray_) {
-            // The root's elements are gone already.
-            --depth_;
-            return true;
+        if (!inStreamedRoot()) {
+            return String(text, length, copy);
         }
-        return push(JsonValue::Array{close(elementCount)});
+        name_ = std::string_view(text, length);
+        return wellFormed(name_);
+    }
+    bool StartObject() { return start(Kind::object); }
+    bool EndObject(rapidjson::SizeType memberCount) {
+        return end() || push(JsonValue::Object{close(std::size_t{memberCount} * 2)});
+    }
+    bool StartArray() { return start(Kind::array); }
+    bool EndArray(rapidjson::SizeType elementCount) {
+        return end() || push(JsonValue::Array{close(elementCount)});
     }
 
-    bool rootIsArray() const { return rootIsArray_; }
-    // The first error of an element, once the reader has succeeded.
-    const std::optional<DecodeError>& elementError() const { return elementError_; }
+    Kind rootKind() const { return rootKind_; }
+    // The first error of a child, once the reader has succeeded.
+    const std::optional<DecodeError>& childError() const { return childError_; }
 
   private:
+    // Directly inside a root whose children are handed out.
+    bool inStreamedRoot() const { return depth_ == 1 && rootKind_ == expected_; }
+
+    bool start(Kind kind) {
+        if (depth_ == 0) {
+            rootKind_ = kind;
+        }
+        return ++depth_ <= maxDepth;
+    }
+
+    // Whether this is the end of a streamed root, whose children are gone already.
+    bool end() {
+        if (!inStreamedRoot()) {
+            return false;
+        }
+        --depth_;
+        return true;
+    }
+
     bool push(JsonValue::Content content) {
         pending_.emplace_back().content_ = content;
-        if (depth_ == 1 && rootIsArray_) {
+        if (inStreamedRoot()) {
             handOut(pending_.back());
             pending_.pop_back();
             blocks_.resize(std::min<std::size_t>(blocks_.size(), 1));
@@ -202,14 +221,14 @@ class ArrayReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Array
         return true;
     }
 
-    void handOut(const JsonValue& element) {
-        if (elementError_) {
+    void handOut(const JsonValue& child) {
+        if (childError_) {
             return;
         }
         try {
-            onElement_(element);
+            onChild_(name_, child);
         } catch (const DecodeError& error) {
-            elementError_ = error;
+            childError_ = error;
         }
     }
 
@@ -236,8 +255,9 @@ class ArrayReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Array
         return !withEscapes_ || !holdsSurrogate(decoded);
     }
 
-    const std::function<void(const JsonValue&)>& onElement_;
-    std::optional<DecodeError> elementError_;
+    Kind expected_;
+    const OnChild& onChild_;
+    std::optional<DecodeError> childError_;
     std::vector<std::unique_ptr<JsonValue[]>> blocks_;
     // The size of the first block, the one kept.
     std::size_t firstBlockSize_ = 0;
@@ -245,12 +265,16 @@ class ArrayReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Array
     std::size_t left_ = 0;
     std::vector<JsonValue> pending_;
     std::size_t depth_ = 0;
-    bool rootIsArray_ = false;
+    Kind rootKind_ = Kind::other;
+    // The name of the root object's member being read.
+    std::string_view name_;
     bool withEscapes_;
 };
 
-void readArrayElements(std::string text,
-                       const std::function<void(const JsonValue&)>& onElement) {
+namespace {
+
+void readChildren(std::string text, ChildReader::Kind expected, const ChildReader::OnChild& onChild,
+                  const char* otherRoot) {
     // A UTF-8 byte order mark in front is no part of the JSON, and the in-place stream does
     // not skip it.
     const std::size_t start = std::string_view(text).starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -264,18 +288,34 @@ void readArrayElements(std::string text,
     // which may look past the end of a string up to the next 16-byte boundary.
     text.append(16, '\0');
     rapidjson::InsituStringStream input(text.data() + start);
-    ArrayReader handler(onElement, withEscapes);
+    ChildReader handler(expected, onChild, withEscapes);
     rapidjson::Reader reader;
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     if (reader.Parse<flags>(input, handler).IsError()) {
         throw DecodeError("not valid JSON");
     }
-    if (!handler.rootIsArray()) {
-        throw DecodeError("not a JSON array");
+    if (handler.rootKind() != expected) {
+        throw DecodeError(otherRoot);
     }
-    if (handler.elementError()) {
-        throw *handler.elementError();
+    if (handler.childError()) {
+        throw *handler.childError();
     }
+}
+
+}  // namespace
+
+void readArrayElements(std::string text,
+                       const std::function<void(const JsonValue&)>& onElement) {
+    readChildren(
+        std::move(text), ChildReader::Kind::array,
+        [&onElement](std::string_view, const JsonValue& element) { onElement(element); },
+        "not a JSON array");
+}
+
+void readObjectMembers(
+    std::string text,
+    const std::function<void(std::string_view name, const JsonValue& value)>& onMember) {
+    readChildren(std::move(text), ChildReader::Kind::object, onMember, "not a JSON object");
 }
 
 }  // namespace tavo::detail

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <variant>
 
-// Reading of the knowledge base's JSON files. They are read with RapidJSON's reader rather than
+// Reading of the knowledge base's JSON files and the string tables. They are read with RapidJSON's reader rather than
 // the general JSON library of the rest of the program, whose document model costs several times
-// as much to build, and the formula file is read on every start. Only the reader is used, with
+// as much to build, and these files are read on every start. Only the reader is used, with
 // the strings decoded in place: that path never touches its internal stack, whose first use in
 // the library's 1.1.0 release is undefined behaviour (pointer arithmetic on null). The values
 // are kept in a small value model of our own instead of the library's document, which starts
@@ -43,7 +43,7 @@ class JsonValue {
     std::span<const JsonValue> members() const;
 
   private:
-    friend class ArrayReader;
+    friend class ChildReader;
     // An array's or object's values, an object's names among them.
     struct Children {
         const JsonValue* first = nullptr;
@@ -69,6 +69,13 @@ class JsonValue {
 // is thrown again once the rest of the text has proved valid JSON.
 void readArrayElements(std::string text,
                        const std::function<void(const JsonValue&)>& onElement);
+
+// The same for a root object, each member handed out with its name as the text writes it: of
+// several with one name each comes, in order. Throws DecodeError("not a JSON object") for a
+// valid text of another root.
+void readObjectMembers(
+    std::string text,
+    const std::function<void(std::string_view name, const JsonValue& value)>& onMember);
 
 inline std::span<const JsonValue> JsonValue::elements() const {
     const Children& array = std::get<Array>(content_);

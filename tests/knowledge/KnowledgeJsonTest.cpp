@@ -191,7 +191,7 @@ TEST(KnowledgeJson, ReadsEveryElementWhateverItsSize) {
             extra += (value == 0 ? "" : ",") + std::to_string(value);
         }
         return fmt::format(
-            R"({{"key": "u{0}", "latex": "\text{{u{0}}}", "name": "Unit {0}", "factor": {0}.5,
+            R"({{"key": "u{0}", "latex": "\\text{{u{0}}}", "name": "Unit {0}", "factor": {0}.5,
                 "extra": {{"list": [{1}], "nested": [[{1}], {{"a": [1]}}]}}}})",
             index, extra);
     };
