@@ -1,9 +1,8 @@
 #include "core/LocalizedString.hpp"
 
+#include "knowledge/StrictJson.hpp"
 #include "platform/Log.hpp"
 #include "platform/ResourceBundle.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -36,16 +35,23 @@ void Localization::load() {
         logLine("LOCALIZATION: no string table for language {}", language_);
         return;
     }
-    nlohmann::json table = nlohmann::json::parse(*content, nullptr, false);
-    if (!table.is_object()) {
+    // Read with the knowledge files' reader, which costs a start far less than a JSON
+    // document. A table that is not valid JSON counts as none, not as the part before the fault.
+    std::map<std::string, std::string, std::less<>> table;
+    try {
+        detail::readObjectMembers(std::move(*content),
+                                  [&table](std::string_view key, const detail::JsonValue& value) {
+                                      // Of several entries with one key the last counts.
+                                      if (value.isString()) {
+                                          table.insert_or_assign(std::string(key),
+                                                                 std::string(value.text()));
+                                      }
+                                  });
+    } catch (const detail::DecodeError&) {
         logLine("LOCALIZATION: string table {} is not a JSON object", language_);
         return;
     }
-    for (const auto& [key, value] : table.items()) {
-        if (value.is_string()) {
-            table_.emplace(key, value.get<std::string>());
-        }
-    }
+    table_ = std::move(table);
 }
 
 const std::string& Localization::text(std::string_view key) {

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,25 +28,21 @@ std::optional<std::map<std::string, double>> optionalNumberMap(const JsonValue& 
 // DecodeError naming the element and the key at fault.
 template <typename Record, typename DecodeOne>
 std::vector<Record> decodeArray(std::string text, DecodeOne decodeOne) {
-    const JsonDocument json(std::move(text));
-    const JsonValue& document = json.root();
-    if (!document.isArray()) {
-        throw DecodeError("not a JSON array");
-    }
-    const std::span<const JsonValue> elements = document.elements();
     std::vector<Record> records;
-    records.reserve(elements.size());
-    for (std::size_t index = 0; index < elements.size(); ++index) {
-        const JsonValue& element = elements[index];
+    // Room for an element per 256 bytes of text, more than the files hold (a formula takes
+    // about 600), so that the records are built in place rather than moved each time the
+    // vector grows; room never written is never touched, and costs no page.
+    records.reserve(text.size() / 256);
+    readArrayElements(std::move(text), [&records, &decodeOne](const JsonValue& element) {
         try {
             if (!element.isObject()) {
                 throw DecodeError("not a JSON object");
             }
             records.push_back(decodeOne(element));
         } catch (const DecodeError& error) {
-            throw DecodeError("element " + std::to_string(index) + ": " + error.what());
+            throw DecodeError("element " + std::to_string(records.size()) + ": " + error.what());
         }
-    }
+    });
     return records;
 }
 

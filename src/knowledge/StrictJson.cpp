@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <system_error>
 #include <memory>
-#include <utility>
+#include <system_error>
+#include <vector>
 
 namespace tavo::detail {
 namespace {
@@ -135,22 +135,26 @@ bool holdsSurrogate(std::string_view text) {
 
 }  // namespace
 
-// Builds the document from the reader's events, adding the checks the reader leaves out:
-// numbers arrive as their texts and are read exactly, strings are refused when they hold an
-// escaped lone surrogate (looked for only in a text with \u escapes at all), and nesting is
-// limited. Values wait on a stack until their array or object ends, then move side by side to
-// the document's current block of values, or to a new one where they do not fit. Returning
+// Builds values from the reader's events, adding the checks the reader leaves out: numbers
+// arrive as their texts and are read exactly, strings are refused when they hold an escaped
+// lone surrogate (looked for only in a text with \u escapes at all), and nesting is limited.
+// Values wait on a stack until their array or object ends, then move side by side to the
+// current block of values, or to a new one where they do not fit. Each child of a root of the
+// expected kind (an element of an array, a member's value of an object) is handed out as soon
+// as it is whole; then its values are dropped and the first block is used again. Returning
 // false stops the reading with an error.
-class JsonDocument::Builder
-    : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonDocument::Builder> {
+class ChildReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ChildReader> {
   public:
-    static constexpr std::size_t maxDepth = 256;
-    // The formula file holds about 3500 values, the other files a few hundred.
-    static constexpr std::size_t blockSize = 1024;
+    enum class Kind { other, array, object };
+    using OnChild = std::function<void(std::string_view name, const JsonValue& value)>;
 
-    Builder(std::vector<std::unique_ptr<JsonValue[]>>& blocks, bool withEscapes)
-        : blocks_(blocks), withEscapes_(withEscapes) {
-        pending_.reserve(256);
+    static constexpr std::size_t maxDepth = 256;
+    // An element of the formula file holds about 25 values.
+    static constexpr std::size_t blockSize = 256;
+
+    ChildReader(Kind expected, const OnChild& onChild, bool withEscapes)
+        : expected_(expected), onChild_(onChild), withEscapes_(withEscapes) {
+        pending_.reserve(64);
     }
 
     // Numbers are asked for as texts, so the reader sends no other number event.
@@ -166,24 +170,66 @@ class JsonDocument::Builder
         return wellFormed(decoded) && push(decoded);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) {
-        return String(text, length, copy);
+        if (!inStreamedRoot()) {
+            return String(text, length, copy);
+        }
+        name_ = std::string_view(text, length);
+        return wellFormed(name_);
     }
-    bool StartObject() { return ++depth_ <= maxDepth; }
+    bool StartObject() { return start(Kind::object); }
     bool EndObject(rapidjson::SizeType memberCount) {
-        return push(JsonValue::Object{close(std::size_t{memberCount} * 2)});
+        return end() || push(JsonValue::Object{close(std::size_t{memberCount} * 2)});
     }
-    bool StartArray() { return ++depth_ <= maxDepth; }
+    bool StartArray() { return start(Kind::array); }
     bool EndArray(rapidjson::SizeType elementCount) {
-        return push(JsonValue::Array{close(elementCount)});
+        return end() || push(JsonValue::Array{close(elementCount)});
     }
 
-    // The one value read, once the reader has succeeded.
-    const JsonValue& root() const { return pending_.back(); }
+    Kind rootKind() const { return rootKind_; }
+    // The first error of a child, once the reader has succeeded.
+    const std::optional<DecodeError>& childError() const { return childError_; }
 
   private:
+    // Directly inside a root whose children are handed out.
+    bool inStreamedRoot() const { return depth_ == 1 && rootKind_ == expected_; }
+
+    bool start(Kind kind) {
+        if (depth_ == 0) {
+            rootKind_ = kind;
+        }
+        return ++depth_ <= maxDepth;
+    }
+
+    // Whether this is the end of a streamed root, whose children are gone already.
+    bool end() {
+        if (!inStreamedRoot()) {
+            return false;
+        }
+        --depth_;
+        return true;
+    }
+
     bool push(JsonValue::Content content) {
         pending_.emplace_back().content_ = content;
+        if (inStreamedRoot()) {
+            handOut(pending_.back());
+            pending_.pop_back();
+            blocks_.resize(std::min<std::size_t>(blocks_.size(), 1));
+            left_ = blocks_.empty() ? 0 : firstBlockSize_;
+            next_ = blocks_.empty() ? nullptr : blocks_.front().get();
+        }
         return true;
+    }
+
+    void handOut(const JsonValue& child) {
+        if (childError_) {
+            return;
+        }
+        try {
+            onChild_(name_, child);
+        } catch (const DecodeError& error) {
+            childError_ = error;
+        }
     }
 
     // Moves the last `count` pending values to a block.
@@ -191,6 +237,9 @@ class JsonDocument::Builder
         --depth_;
         if (count > left_) {
             left_ = std::max(count, blockSize);
+            if (blocks_.empty()) {
+                firstBlockSize_ = left_;
+            }
             blocks_.push_back(std::make_unique_for_overwrite<JsonValue[]>(left_));
             next_ = blocks_.back().get();
         }
@@ -206,19 +255,30 @@ class JsonDocument::Builder
         return !withEscapes_ || !holdsSurrogate(decoded);
     }
 
-    std::vector<std::unique_ptr<JsonValue[]>>& blocks_;
+    Kind expected_;
+    const OnChild& onChild_;
+    std::optional<DecodeError> childError_;
+    std::vector<std::unique_ptr<JsonValue[]>> blocks_;
+    // The size of the first block, the one kept.
+    std::size_t firstBlockSize_ = 0;
     JsonValue* next_ = nullptr;
     std::size_t left_ = 0;
     std::vector<JsonValue> pending_;
     std::size_t depth_ = 0;
+    Kind rootKind_ = Kind::other;
+    // The name of the root object's member being read.
+    std::string_view name_;
     bool withEscapes_;
 };
 
-JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
+namespace {
+
+void readChildren(std::string text, ChildReader::Kind expected, const ChildReader::OnChild& onChild,
+                  const char* otherRoot) {
     // A UTF-8 byte order mark in front is no part of the JSON, and the in-place stream does
     // not skip it.
-    const std::size_t start = std::string_view(text_).starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    const std::string_view json = std::string_view(text_).substr(start);
+    const std::size_t start = std::string_view(text).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::string_view json = std::string_view(text).substr(start);
     // The reader ends the text at a zero byte, so what follows one is never JSON to check.
     if (!isUtf8(json.substr(0, json.find('\0')))) {
         throw DecodeError("not valid JSON");
@@ -226,15 +286,36 @@ JsonDocument::JsonDocument(std::string text) : text_(std::move(text)) {
     const bool withEscapes = json.find("\\u") != std::string_view::npos;
     // The zero bytes end the text for the reader, and pad it for the reader's 16-byte scans,
     // which may look past the end of a string up to the next 16-byte boundary.
-    text_.append(16, '\0');
-    rapidjson::InsituStringStream input(text_.data() + start);
-    Builder builder(blocks_, withEscapes);
+    text.append(16, '\0');
+    rapidjson::InsituStringStream input(text.data() + start);
+    ChildReader handler(expected, onChild, withEscapes);
     rapidjson::Reader reader;
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-    if (reader.Parse<flags>(input, builder).IsError()) {
+    if (reader.Parse<flags>(input, handler).IsError()) {
         throw DecodeError("not valid JSON");
     }
-    root_ = builder.root();
+    if (handler.rootKind() != expected) {
+        throw DecodeError(otherRoot);
+    }
+    if (handler.childError()) {
+        throw *handler.childError();
+    }
+}
+
+}  // namespace
+
+void readArrayElements(std::string text,
+                       const std::function<void(const JsonValue&)>& onElement) {
+    readChildren(
+        std::move(text), ChildReader::Kind::array,
+        [&onElement](std::string_view, const JsonValue& element) { onElement(element); },
+        "not a JSON array");
+}
+
+void readObjectMembers(
+    std::string text,
+    const std::function<void(std::string_view name, const JsonValue& value)>& onMember) {
+    readChildren(std::move(text), ChildReader::Kind::object, onMember, "not a JSON object");
 }
 
 }  // namespace tavo::detail

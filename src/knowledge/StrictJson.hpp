@@ -1,29 +1,28 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
-// Reading of the knowledge base's JSON files. They are read with RapidJSON's reader rather than
+// Reading of the knowledge base's JSON files and the string tables. They are read with RapidJSON's reader rather than
 // the general JSON library of the rest of the program, whose document model costs several times
-// as much to build, and the formula file is read on every start. Only the reader is used, with
+// as much to build, and these files are read on every start. Only the reader is used, with
 // the strings decoded in place: that path never touches its internal stack, whose first use in
 // the library's 1.1.0 release is undefined behaviour (pointer arithmetic on null). The values
-// are kept in a small document model of our own instead of the library's, which starts with
-// such a stack.
+// are kept in a small value model of our own instead of the library's document, which starts
+// with such a stack.
 namespace tavo::detail {
 
 struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One value of a JSON document. A string points into the document's text, an array or object
-// into the document's blocks of values, so a value lives as long as its document.
+// One value of a JSON text. A string points into the text, an array or object into the
+// reader's blocks of values, so a value lives as long as the reading hands it out.
 class JsonValue {
   public:
     // A null.
@@ -44,7 +43,7 @@ class JsonValue {
     std::span<const JsonValue> members() const;
 
   private:
-    friend class JsonDocument;
+    friend class ChildReader;
     // An array's or object's values, an object's names among them.
     struct Children {
         const JsonValue* first = nullptr;
@@ -60,27 +59,23 @@ class JsonValue {
 // One JSON text read strictly: RFC 8259 (UTF-8 checked, no comments, no trailing commas,
 // nothing after the value; a byte order mark in front is skipped), numbers read exactly and
 // refused when too large for a double, arrays and objects nested at most 256 deep (the reader
-// goes down them by recursion). The strings are decoded in place in the text, which the
-// document keeps: passing it in by move saves a copy of a large file.
-class JsonDocument {
-  public:
-    // Throws DecodeError("not valid JSON").
-    explicit JsonDocument(std::string text);
-    // The document's values point into its text and its blocks of values.
-    JsonDocument(const JsonDocument&) = delete;
-    JsonDocument& operator=(const JsonDocument&) = delete;
+// goes down them by recursion). The root must be an array; each of its elements goes to
+// `onElement` as soon as it ends and lives only for that call, so the values of the whole file
+// are never held at once: the formula file is read on every start, and every page of memory a
+// short process touches costs time. The strings are decoded in place in the text: passing it
+// in by move saves a copy of a large file.
+// Throws DecodeError("not valid JSON") or, for a valid text of another root, DecodeError("not
+// a JSON array"). A DecodeError that `onElement` throws stops the handing out of elements, and
+// is thrown again once the rest of the text has proved valid JSON.
+void readArrayElements(std::string text,
+                       const std::function<void(const JsonValue&)>& onElement);
 
-    const JsonValue& root() const { return root_; }
-
-  private:
-    class Builder;
-
-    std::string text_;
-    // Every value but the root; the values of each array and object lie side by side in one
-    // block, where they stay.
-    std::vector<std::unique_ptr<JsonValue[]>> blocks_;
-    JsonValue root_;
-};
+// The same for a root object, each member handed out with its name as the text writes it: of
+// several with one name each comes, in order. Throws DecodeError("not a JSON object") for a
+// valid text of another root.
+void readObjectMembers(
+    std::string text,
+    const std::function<void(std::string_view name, const JsonValue& value)>& onMember);
 
 inline std::span<const JsonValue> JsonValue::elements() const {
     const Children& array = std::get<Array>(content_);

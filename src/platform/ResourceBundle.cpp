@@ -2,9 +2,13 @@
 
 #include "platform/ExecutablePath.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace tavo {
@@ -36,6 +40,20 @@ bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
+
+// Closes the file it was given, if any, when it goes.
+struct OpenFile {
+    explicit OpenFile(int opened) : descriptor(opened) {}
+    ~OpenFile() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int descriptor;
+};
 
 }  // namespace
 
@@ -80,31 +98,44 @@ std::optional<std::string> ResourceBundle::read(std::string_view name, std::stri
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    // Read with the system's calls rather than a file stream, whose locale and buffer cost a
+    // short process more than the reading of a small file.
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int descriptor = file.descriptor;
+    if (descriptor < 0) {
         return std::nullopt;
     }
     // Sized to the file up front: growing a buffer by doubling copies a large file several times,
     // and each fresh page costs a fault, which weighs in a short-lived process. The spare room
-    // lets a parser pad the text in place rather than copy it.
+    // lets a parser pad the text in place rather than copy it; files of the kernel announce no
+    // size, and the buffer then grows as they are read.
     constexpr std::size_t spare = 64;
+    constexpr std::size_t smallest = 4096;
+    struct stat status {};
+    const std::size_t announced =
+        ::fstat(descriptor, &status) == 0 && status.st_size > 0
+            ? static_cast<std::size_t>(status.st_size)
+            : 0;
     std::string content;
-    std::error_code error;
-    if (const auto size = fs::file_size(path, error); !error) {
-        content.reserve(size + spare);
-        content.resize(size);
-        stream.read(content.data(), static_cast<std::streamsize>(size));
-        content.resize(static_cast<std::size_t>(stream.gcount()));
+    content.reserve(announced + spare);
+    std::size_t length = 0;
+    while (true) {
+        if (content.size() == length) {
+            content.resize(std::max(length + smallest, announced + 1));
+        }
+        const ssize_t got = ::read(descriptor, content.data() + length, content.size() - length);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        length += static_cast<std::size_t>(got);
     }
-    // Whatever the size did not announce (files of the kernel report none).
-    if (stream.peek() != std::ifstream::traits_type::eof()) {
-        std::ostringstream rest;
-        rest << stream.rdbuf();
-        content += std::move(rest).str();
-    }
-    if (stream.bad()) {
-        return std::nullopt;
-    }
+    content.resize(length);
     return content;
 }
 

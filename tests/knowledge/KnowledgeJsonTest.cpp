@@ -155,6 +155,9 @@ TEST(KnowledgeJson, NamesTheElementAndTheKeyAtFault) {
         Case{units, "{}", "not a JSON array"},
         Case{units, R"("m")", "not a JSON array"},
         Case{units, "[", "not valid JSON"},
+        // The text is checked whole before any element's fault counts.
+        Case{units, "[1, {", "not valid JSON"},
+        Case{units, "[1, {}, {\"key\": 1}]", "element 0: not a JSON object"},
         Case{units, "[" + unitFile("1").substr(1, unitFile("1").size() - 2) + ", 1]",
              "element 1: not a JSON object"},
         Case{units, R"([{"key": "m", "latex": "m", "name": "Metre"}])",
@@ -177,6 +180,36 @@ TEST(KnowledgeJson, NamesTheElementAndTheKeyAtFault) {
     for (const auto& [decode, json, message] : cases) {
         EXPECT_EQ(refusal(decode, json), message) << json;
     }
+}
+
+// The elements are read one at a time, each into values that the next one reuses: the
+// records must come out whole however small or large each element is.
+TEST(KnowledgeJson, ReadsEveryElementWhateverItsSize) {
+    auto unit = [](int index, int extraValues) {
+        std::string extra;
+        for (int value = 0; value < extraValues; ++value) {
+            extra += (value == 0 ? "" : ",") + std::to_string(value);
+        }
+        return fmt::format(
+            R"({{"key": "u{0}", "latex": "\\text{{u{0}}}", "name": "Unit {0}", "factor": {0}.5,
+                "extra": {{"list": [{1}], "nested": [[{1}], {{"a": [1]}}]}}}})",
+            index, extra);
+    };
+    const std::array extraValues = {0, 300, 2, 1500, 0, 40};
+    std::string file = "[";
+    for (std::size_t index = 0; index < extraValues.size(); ++index) {
+        file += (index == 0 ? "" : ", ") + unit(static_cast<int>(index), extraValues[index]);
+    }
+    file += "]";
+    const std::vector<Unit> read = decodeUnits(file);
+    ASSERT_EQ(read.size(), extraValues.size());
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        EXPECT_EQ(read[index].key, fmt::format("u{}", index));
+        EXPECT_EQ(read[index].latex, fmt::format("\\text{{u{}}}", index));
+        EXPECT_EQ(read[index].name, fmt::format("Unit {}", index));
+        EXPECT_EQ(read[index].factor, static_cast<double>(index) + 0.5);
+    }
+    EXPECT_TRUE(decodeUnits("[]").empty());
 }
 
 // As in any JSON object model, of several members with one key the last counts: it alone is
