@@ -61,8 +61,8 @@ bool TavoFormulaCalculation::reducePower(std::string& text) const {
         }
         detail::ShortText target;
         target.append(base->text).append(kMarker).append(exponent).append('}');
-        if (writeResult(text, position - base->text.size(), target.view(), detail::Operation::kPower,
-                        *b, *e)) {
+        if (writeResult(text, position - base->text.size(), target.view(),
+                        detail::Operation::kPower, *b, *e)) {
             return true;
         }
     }
@@ -106,8 +106,8 @@ bool TavoFormulaCalculation::reduceOperator(std::string& text, char op) const {
             continue;
         }
         const detail::Operation arithmetic = op == '*'   ? detail::Operation::kTimes
-                                            : op == '+' ? detail::Operation::kPlus
-                                                        : detail::Operation::kMinus;
+                                             : op == '+' ? detail::Operation::kPlus
+                                                         : detail::Operation::kMinus;
         // The operands and the operator stand together in the text.
         const std::string_view target = view.substr(leftStart, rightEnd - leftStart);
         if (writeResult(text, leftStart, target, arithmetic, *left, *right)) {

@@ -35,15 +35,15 @@ bool sameResult(const std::optional<double>& x, const std::optional<double>& y) 
 
 bool sameReductions(const std::vector<detail::TracedReduction>& x,
                     const std::vector<detail::TracedReduction>& y) {
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                      [](const detail::TracedReduction& a, const detail::TracedReduction& b) {
-                          return a.operation == b.operation && sameBits(a.left, b.left) &&
-                                 sameBits(a.right, b.right) &&
-                                 (sameBits(a.value, b.value) ||
-                                  (std::isnan(a.value) && std::isnan(b.value))) &&
-                                 (sameBits(a.written, b.written) ||
-                                  (std::isnan(a.written) && std::isnan(b.written)));
-                      });
+    return std::equal(
+        x.begin(), x.end(), y.begin(), y.end(),
+        [](const detail::TracedReduction& a, const detail::TracedReduction& b) {
+            return a.operation == b.operation && sameBits(a.left, b.left) &&
+                   sameBits(a.right, b.right) &&
+                   (sameBits(a.value, b.value) || (std::isnan(a.value) && std::isnan(b.value))) &&
+                   (sameBits(a.written, b.written) ||
+                    (std::isnan(a.written) && std::isnan(b.written)));
+        });
 }
 
 bool takesOneOperand(detail::Operation operation) {
@@ -151,8 +151,7 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
         }
     }
     ++uses_;
-    if (uses_ < kUsesBeforeCompiling || tapes_.size() >= kMostTapes ||
-        failures_ >= kMostFailures) {
+    if (uses_ < kUsesBeforeCompiling || tapes_.size() >= kMostTapes || failures_ >= kMostFailures) {
         return textual(values);
     }
     return compile(values, inputs);
@@ -179,9 +178,9 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     results_.resize(tape.steps.size());
     const auto valueOf = [this, &inputs](const Operand& operand) {
         const double value = operand.source == Operand::Source::kConstant ? operand.constant
-                              : operand.source == Operand::Source::kInput
-                                  ? inputs.numbers[operand.index]
-                                  : results_[operand.index];
+                             : operand.source == Operand::Source::kInput
+                                 ? inputs.numbers[operand.index]
+                                 : results_[operand.index];
         return operand.negated ? -value : value;
     };
     for (size_t index = 0; index < tape.steps.size(); ++index) {
@@ -213,9 +212,9 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     return std::optional<double>();
 }
 
-std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(
-    const detail::ReductionTrace& trace, const std::optional<double>& result,
-    const Inputs& inputs) const {
+std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::ReductionTrace& trace,
+                                                             const std::optional<double>& result,
+                                                             const Inputs& inputs) const {
     if (trace.digitsDecide) {
         return std::nullopt;
     }
@@ -273,7 +272,8 @@ FormulaValues CompiledFormula::varied(const FormulaValues& values, int variant) 
     FormulaValues changed = values;
     const auto vary = [variant](double& value, size_t slot) {
         // A different small factor for every slot and variant.
-        const auto step = static_cast<double>(1 + (slot * 7 + static_cast<size_t>(variant) * 13) % 31);
+        const auto step =
+            static_cast<double>(1 + (slot * 7 + static_cast<size_t>(variant) * 13) % 31);
         if (std::isnan(value)) {
             return;
         }
@@ -314,8 +314,7 @@ bool CompiledFormula::replaysExactly(const Tape& tape, const FormulaValues& valu
            sameReductions(replayed, trace.reductions);
 }
 
-std::optional<double> CompiledFormula::compile(const FormulaValues& values,
-                                               const Inputs& inputs) {
+std::optional<double> CompiledFormula::compile(const FormulaValues& values, const Inputs& inputs) {
     detail::ReductionTrace trace;
     const std::optional<double> result = textual(values, &trace);
     if (trace.digitsDecide) {

@@ -81,7 +81,7 @@ class CompiledFormula {
     // The result, or nothing when the values leave the tape's pattern of shapes. `replayed`
     // receives the reductions as the evaluator would trace them.
     std::optional<std::optional<double>> replay(const Tape& tape, const Inputs& inputs,
-                                                 std::vector<detail::TracedReduction>* replayed);
+                                                std::vector<detail::TracedReduction>* replayed);
     std::optional<double> compile(const FormulaValues& values, const Inputs& inputs);
     std::optional<Tape> tapeOf(const detail::ReductionTrace& trace,
                                const std::optional<double>& result, const Inputs& inputs) const;

@@ -102,7 +102,11 @@ bool TavoFormulaCalculation::reduceFrac(std::string& text) const {
             continue;
         }
         detail::ShortText target;
-        target.append(kMarker).append(numerator.text).append("}{").append(denominator.view()).append('}');
+        target.append(kMarker)
+            .append(numerator.text)
+            .append("}{")
+            .append(denominator.view())
+            .append('}');
         if (writeResult(text, position, target.view(), detail::Operation::kFrac, *z, *d)) {
             return true;
         }

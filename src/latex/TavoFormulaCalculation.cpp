@@ -33,7 +33,8 @@ std::string_view substitutionText(double value, std::array<char, kPlainDigitsSiz
     if (std::isinf(value)) {
         value = std::copysign(std::numeric_limits<double>::max(), value);
     }
-    return {buffer.data(), detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), value)};
+    return {buffer.data(),
+            detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), value)};
 }
 
 // The characters that begin a word of the text. A key that begins with a word character occurs

@@ -20,7 +20,7 @@ enum class Operation : uint8_t;
 // as a number: `x` rounded as resultText rounds it, an infinity as the largest finite double
 // of its sign.
 double writtenValue(double x, int decimalPlaces);
-}
+}  // namespace detail
 
 // Symbol key -> plain number, the values a formula text is evaluated with.
 using FormulaValues = std::map<std::string, double>;

@@ -21,8 +21,8 @@ std::string describe(const std::optional<double>& result) {
     if (!result) {
         return "no result";
     }
-    return std::to_string(*result) + " (bits " +
-           std::to_string(std::bit_cast<uint64_t>(*result)) + ")";
+    return std::to_string(*result) + " (bits " + std::to_string(std::bit_cast<uint64_t>(*result)) +
+           ")";
 }
 
 // The compiled form against the text, value set after value set and each set twice, so that the
@@ -35,11 +35,10 @@ void expectSameAsText(const std::string& type, const std::vector<std::string>& g
             const std::optional<double> expected =
                 TavoFormulaCalculation().evaluate(type, given, latex, values);
             const std::optional<double> actual = compiled.evaluate(values);
-            const bool same = expected && actual
-                                  ? (std::isnan(*expected) && std::isnan(*actual)) ||
-                                        std::bit_cast<uint64_t>(*expected) ==
-                                            std::bit_cast<uint64_t>(*actual)
-                                  : expected.has_value() == actual.has_value();
+            const bool same = expected && actual ? (std::isnan(*expected) && std::isnan(*actual)) ||
+                                                       std::bit_cast<uint64_t>(*expected) ==
+                                                           std::bit_cast<uint64_t>(*actual)
+                                                 : expected.has_value() == actual.has_value();
             EXPECT_TRUE(same) << latex << ": text " << describe(expected) << ", compiled "
                               << describe(actual) << " (a=" << values.begin()->second << ")";
         }
@@ -56,16 +55,22 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
     const std::vector<Case> cases{
         // Triangle formulas with their usual values, and signs that change the text's shape.
         {"a = \\sqrt{b^{2}+c^{2}-2\\cdot b\\cdot c\\cdot \\cos(alpha)}",
-         {{{"b", 8}, {"c", 7}, {"alpha", 38.21}}, {{"b", 8}, {"c", 7}, {"alpha", 120}},
-          {{"b", 8}, {"c", 7}, {"alpha", 90}}, {{"b", -8}, {"c", 7}, {"alpha", 10}}},
+         {{{"b", 8}, {"c", 7}, {"alpha", 38.21}},
+          {{"b", 8}, {"c", 7}, {"alpha", 120}},
+          {{"b", 8}, {"c", 7}, {"alpha", 90}},
+          {{"b", -8}, {"c", 7}, {"alpha", 10}}},
          true},
         {"alpha = \\arccos(\\frac{b^{2}+c^{2}-a^{2}}{2\\cdot b\\cdot c})",
-         {{{"a", 5}, {"b", 8}, {"c", 7}}, {{"a", 14}, {"b", 8}, {"c", 7}},
-          {{"a", 1e-9}, {"b", 3e-9}, {"c", 2.5e-9}}, {{"a", 1e200}, {"b", 1e200}, {"c", 1e200}}},
+         {{{"a", 5}, {"b", 8}, {"c", 7}},
+          {{"a", 14}, {"b", 8}, {"c", 7}},
+          {{"a", 1e-9}, {"b", 3e-9}, {"c", 2.5e-9}},
+          {{"a", 1e200}, {"b", 1e200}, {"c", 1e200}}},
          true},
         {"alpha = 180-beta-gamma",
-         {{{"beta", 60}, {"gamma", 40}}, {{"beta", -60}, {"gamma", 40}},
-          {{"beta", 180}, {"gamma", 0}}, {{"beta", 90}, {"gamma", 90.0000000000001}}},
+         {{{"beta", 60}, {"gamma", 40}},
+          {{"beta", -60}, {"gamma", 40}},
+          {{"beta", 180}, {"gamma", 0}},
+          {{"beta", 90}, {"gamma", 90.0000000000001}}},
          true},
         {"A = \\sqrt{s\\cdot(s-a)\\cdot(s-b)\\cdot(s-c)}",
          {{{"s", 10}, {"a", 5}, {"b", 8}, {"c", 7}}, {{"s", 10}, {"a", 12}, {"b", 8}, {"c", 7}}},
@@ -74,18 +79,23 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
          {{{"a", 5}, {"h_a", 3.2}}, {{"a", 0.1}, {"h_a", 0.3}}},
          true},
         // A power of a negative value: the sign stays outside, -3^{2} is -9.
-        {"a^{2}+(b)^{2}", {{{"a", -3}, {"b", 2}}, {{"a", -3}, {"b", -3}}, {{"a", 3}, {"b", 2}}},
+        {"a^{2}+(b)^{2}",
+         {{{"a", -3}, {"b", 2}}, {{"a", -3}, {"b", -3}}, {{"a", 3}, {"b", 2}}},
          true},
         // Infinities are put in as the largest double; an infinite result is written as a word.
-        {"\\tan(a)\\cdot b", {{{"a", 45}, {"b", kInfinity}}, {{"a", 90}, {"b", 2}},
-                              {{"a", 90}, {"b", -2}}, {{"a", 135}, {"b", -kInfinity}}},
+        {"\\tan(a)\\cdot b",
+         {{{"a", 45}, {"b", kInfinity}},
+          {{"a", 90}, {"b", 2}},
+          {{"a", 90}, {"b", -2}},
+          {{"a", 135}, {"b", -kInfinity}}},
          true},
         // An exact angle has no neighbours with results of the same signs: left to the text.
         {"\\tan(a)+1", {{{"a", 90}}, {{"a", 90.5}}}, false},
         // A negative result that rounds to zero is written "(0)".
         {"a-b+1", {{{"a", 1e-13}, {"b", 2e-13}}, {{"a", 1}, {"b", 2}}}, true},
         // NaN put in, or computed on the way.
-        {"\\sqrt{a}+b", {{{"a", -1}, {"b", 2}}, {{"a", kNaN}, {"b", 2}}, {{"a", 4}, {"b", 2}}},
+        {"\\sqrt{a}+b",
+         {{{"a", -1}, {"b", 2}}, {{"a", kNaN}, {"b", 2}}, {{"a", 4}, {"b", 2}}},
          true},
         // A key that is absent leaves its word in the text: no result.
         {"a+b", {{{"a", 1}}, {{"a", 1}, {"b", 2}}}, true},
