@@ -141,7 +141,8 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
     if (type_ == "Relation" && (given_.empty() || !values.contains(given_.front()))) {
         return std::nullopt;
     }
-    Inputs inputs;
+    // Kept from call to call: the usual evaluation allocates nothing.
+    Inputs& inputs = inputs_;
     if (!gather(values, inputs)) {
         return textual(values);
     }
@@ -220,30 +221,31 @@ std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::Reduc
     }
     Tape tape;
     tape.inputShapes = inputs.shapes;
-    // Where an operand came from: the latest result or else the input with its digits, maybe
-    // with the sign turned by a minus before it, or else the text itself. The traced values are
-    // varied so that no two sources share their digits by chance.
+    // Where an operand came from: a result or an input with its digits, maybe with the sign
+    // turned by a minus before it, or else the text itself. The traced values are varied so
+    // that no two sources share their digits by chance; where two still do (a tiny value added
+    // to a huge one gives the huge one), the operand's source cannot be told and the trace
+    // compiles to nothing.
+    bool ambiguous = false;
     const auto sourceOf = [&](double value, size_t before) {
         Operand operand;
         operand.constant = value;
-        const auto matches = [&operand, value](double source, Operand::Source kind, size_t index) {
+        const auto matches = [&operand, &ambiguous, value](double source, Operand::Source kind,
+                                                           size_t index) {
             if (!sameBits(value, source) && !sameBits(value, -source)) {
-                return false;
+                return;
             }
+            ambiguous = ambiguous || operand.source != Operand::Source::kConstant;
             operand.source = kind;
             operand.negated = !sameBits(value, source);
             operand.index = static_cast<uint32_t>(index);
-            return true;
         };
-        for (size_t index = before; index > 0; --index) {
-            if (matches(trace.reductions[index - 1].written, Operand::Source::kResult, index - 1)) {
-                return operand;
-            }
+        for (size_t index = 0; index < before; ++index) {
+            matches(trace.reductions[index].written, Operand::Source::kResult, index);
         }
         for (size_t slot = 0; slot < inputs.numbers.size(); ++slot) {
-            if (inputs.shapes[slot] != Shape::kAbsent &&
-                matches(inputs.numbers[slot], Operand::Source::kInput, slot)) {
-                return operand;
+            if (inputs.shapes[slot] != Shape::kAbsent) {
+                matches(inputs.numbers[slot], Operand::Source::kInput, slot);
             }
         }
         return operand;
@@ -264,6 +266,9 @@ std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::Reduc
     } else {
         tape.end = End::kValue;
         tape.result = sourceOf(*result, trace.reductions.size());
+    }
+    if (ambiguous) {
+        return std::nullopt;
     }
     return tape;
 }

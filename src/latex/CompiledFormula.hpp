@@ -93,6 +93,7 @@ class CompiledFormula {
     std::string latex_;
     std::vector<std::string> words_;  // the keys that can be put in, see gather
     std::vector<Tape> tapes_;
+    Inputs inputs_;                // scratch of evaluate
     std::vector<double> results_;  // scratch of replay
     int uses_ = 0;
     int failures_ = 0;

@@ -91,8 +91,12 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
          true},
         // An exact angle has no neighbours with results of the same signs: left to the text.
         {"\\tan(a)+1", {{{"a", 90}}, {{"a", 90.5}}}, false},
-        // A negative result that rounds to zero is written "(0)".
-        {"a-b+1", {{{"a", 1e-13}, {"b", 2e-13}}, {{"a", 1}, {"b", 2}}}, true},
+        // A negative result that rounds to zero is written "(0)"; adding it leaves the other
+        // number as it was, so the sum's source cannot be told and the first values do not
+        // compile.
+        {"a-b+1",
+         {{{"a", 1e-13}, {"b", 2e-13}}, {{"a", 1}, {"b", 2}}, {{"a", 1e-13}, {"b", 3e-13}}},
+         false},
         // NaN put in, or computed on the way.
         {"\\sqrt{a}+b",
          {{{"a", -1}, {"b", 2}}, {{"a", kNaN}, {"b", 2}}, {{"a", 4}, {"b", 2}}},
@@ -103,6 +107,14 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
         // computed, which the same digits elsewhere can take.
         {"(a)^{2}+(b)", {{{"a", 5}, {"b", 5}}, {{"a", -5}, {"b", -5}}}, false},
         {"12+a\\cdot\\frac{b+3}{2}", {{{"a", 34}, {"b", 2}}, {{"a", 7}, {"b", 2}}}, false},
+        // A tiny value subtracted from a huge one leaves the huge one: which of the two equal
+        // numbers a product takes cannot be told from the digits, so these values do not compile,
+        // and other values of the same signs get a compilation of their own.
+        {"b = \\frac{U\\cdot \\left(U-2\\cdot c\\right)}{2\\cdot \\left(U-c\\cdot "
+         "\\left(1+\\cos(alpha)\\right)\\right)}",
+         {{{"U", 2.8953561168289872e+181}, {"c", 1.0829495966070238e-234}, {"alpha", 2.1e221}},
+          {{"U", 20}, {"c", 7}, {"alpha", 38.2}}},
+         false},
         // Digits put in next to other digits run together with them.
         {"(a)3+1", {{{"a", 5}}, {{"a", 2.5}}}, false},
         {"a.5\\cdot2", {{{"a", 5}}, {{"a", 2.5}}}, false},
