@@ -39,8 +39,9 @@ void evaluateAllCompiled(benchmark::State& state) {
     std::vector<tavo::CompiledFormula> compiled;
     for (const Formula& formula : kFormulas) {
         compiled.emplace_back("Equation", std::vector<std::string>{}, formula.latex);
-        (void)compiled.back().evaluate(kValues);
-        (void)compiled.back().evaluate(kValues);
+        for (int use = 0; use < 3; ++use) {
+            (void)compiled.back().evaluate(kValues);
+        }
     }
     for (auto _ : state) {
         for (tavo::CompiledFormula& formula : compiled) {

@@ -12,9 +12,10 @@
 namespace tavo {
 namespace {
 
-// A formula is compiled once it is evaluated a second time: a text evaluated only once would
-// pay the compilation for nothing.
-constexpr int kUsesBeforeCompiling = 2;
+// A formula is compiled on its third evaluation that no compilation covers: compiling costs
+// a few evaluations of the text, which one calculation in a process of its own, evaluating a
+// formula once or twice, would pay for nothing.
+constexpr int kUsesBeforeCompiling = 3;
 // Patterns of signs compiled per formula, and compilations that may fail before the formula is
 // left to the text for good.
 constexpr size_t kMostTapes = 4;

@@ -15,7 +15,7 @@ namespace {
 
 // Every formula of the triangle's file gives through its compiled form exactly what its text
 // gives, for triangles and for values no triangle has (signs, zero, infinity), each value set
-// twice so that the second evaluation is replayed where the first compiled.
+// twice so that the later evaluations are replayed from the compilations of the earlier ones.
 TEST(CompiledFormulaFile, EveryFormulaMatchesItsText) {
     TavoFormula catalogue;
     catalogue.loadFormulas("Arbitrary Triangle");

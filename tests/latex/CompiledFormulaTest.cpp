@@ -26,7 +26,8 @@ std::string describe(const std::optional<double>& result) {
 }
 
 // The compiled form against the text, value set after value set and each set twice, so that the
-// later ones are replayed from a compilation where one holds.
+// later ones are replayed from a compilation where one holds (a formula compiles on its third
+// evaluation).
 void expectSameAsText(const std::string& type, const std::vector<std::string>& given,
                       const std::string& latex, const std::vector<FormulaValues>& valueSets,
                       CompiledFormula& compiled) {
@@ -123,8 +124,9 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
         CompiledFormula compiled("Equation", {}, test.latex);
         expectSameAsText("Equation", {}, test.latex, test.valueSets, compiled);
         CompiledFormula first("Equation", {}, test.latex);
-        (void)first.evaluate(test.valueSets.front());
-        (void)first.evaluate(test.valueSets.front());
+        for (int use = 0; use < 3; ++use) {
+            (void)first.evaluate(test.valueSets.front());
+        }
         EXPECT_EQ(first.compiledPatterns() > 0, test.compiles) << test.latex;
     }
 }
