@@ -129,9 +129,12 @@ std::string Formula::relationLatex(const ValuesMap& values,
     return number ? TavoFormulaCalculation::replaceWholeWord(display, "x", *number) : display;
 }
 
+std::optional<double> Formula::evaluate(const std::map<std::string, double>& values) const {
+    return compiled.evaluate(type, given, latex, values);
+}
+
 FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const {
-    const std::optional<double> evaluated =
-        TavoFormulaCalculation().evaluate(type, given, latex, plainValues(values));
+    const std::optional<double> evaluated = evaluate(plainValues(values));
     if (!evaluated) {
         logLine("FORMULA: {} = {} gives no number", searched, latex);
     }

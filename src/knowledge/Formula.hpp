@@ -1,6 +1,7 @@
 #pragma once
 
 #include "knowledge/FormulaConditions.hpp"
+#include "latex/CompiledFormulaCache.hpp"
 #include "numbers/Digit.hpp"
 
 #include <map>
@@ -48,6 +49,9 @@ struct Formula {
     // For a relation: the typeset formula with x replaced by the first given value.
     std::string relationLatex(const ValuesMap& values, std::optional<int> decimalPlaces) const;
 
+    // The evaluator's result for these plain values, computed by the compiled form.
+    std::optional<double> evaluate(const std::map<std::string, double>& values) const;
+
     // The evaluated result, rounded half away from zero when `decimalPlaces` is present. NaN
     // (also when the evaluator gives no number) always counts as rounded.
     FormulaValue calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const;
@@ -55,6 +59,8 @@ struct Formula {
     // Whether every condition is three well-formed parts; a formula with a malformed condition
     // is never applicable.
     bool conditionsWellFormed() const;
+
+    CompiledFormulaCache compiled;  // built on the first evaluation
 };
 
 // The plain numbers of the values the evaluator works with; digits without a value are left

@@ -70,7 +70,6 @@ struct CheckPass {
     TavoFormula& catalogue;
     std::vector<std::string> available = keysOf(values);
     FormulaValues numbers = plainValues(values);
-    TavoFormulaCalculation evaluator{};
 
     // The first applicable formula computing `key` that deviates from `given` beyond the
     // tolerance; valid until the catalogue loads another topic.
@@ -81,7 +80,7 @@ struct CheckPass {
                 continue;
             }
             const std::optional<double> evaluated =
-                evaluator.evaluate(candidate->type, candidate->given, candidate->latex, numbers);
+                candidate->evaluate(numbers);
             if (!evaluated) {
                 continue;
             }

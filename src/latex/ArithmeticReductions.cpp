@@ -3,9 +3,9 @@
 // precedence over "*", and "*" precedence over "+" and "-".
 
 #include "latex/ExpressionScan.hpp"
+#include "latex/Operation.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace tavo {
@@ -61,7 +61,8 @@ bool TavoFormulaCalculation::reducePower(std::string& text) const {
         }
         detail::ShortText target;
         target.append(base->text).append(kMarker).append(exponent).append('}');
-        if (writeResult(text, target.view(), std::pow(*b, *e))) {
+        if (writeResult(text, position - base->text.size(), target.view(),
+                        detail::Operation::kPower, *b, *e)) {
             return true;
         }
     }
@@ -104,12 +105,12 @@ bool TavoFormulaCalculation::reduceOperator(std::string& text, char op) const {
         if (!right) {
             continue;
         }
-        const double value = op == '*'   ? *left * *right
-                             : op == '+' ? *left + *right
-                                         : *left - *right;
+        const detail::Operation arithmetic = op == '*'   ? detail::Operation::kTimes
+                                             : op == '+' ? detail::Operation::kPlus
+                                                         : detail::Operation::kMinus;
         // The operands and the operator stand together in the text.
         const std::string_view target = view.substr(leftStart, rightEnd - leftStart);
-        if (writeResult(text, target, value)) {
+        if (writeResult(text, leftStart, target, arithmetic, *left, *right)) {
             return true;
         }
     }

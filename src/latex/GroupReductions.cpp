@@ -3,10 +3,11 @@
 // numbers already; malformed occurrences are passed over.
 
 #include "latex/ExpressionScan.hpp"
+#include "latex/Operation.hpp"
+#include "latex/ReductionTrace.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/TextReplace.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace tavo {
@@ -20,6 +21,7 @@ bool TavoFormulaCalculation::reduceBrackets(std::string& text) const {
     while (start < text.size()) {
         const std::string_view view(text);
         const size_t next = std::min(view.find('(', start), view.size());
+        const size_t pieceStart = start;
         const std::string_view piece = view.substr(start, next - start);
         start = next + 1;
         if (piece.find(')') == std::string_view::npos) {
@@ -34,6 +36,11 @@ bool TavoFormulaCalculation::reduceBrackets(std::string& text) const {
         target.append('(').append(inner.text).append(')');
         detail::ShortText result;
         result.append('+').append(inner.text);
+        if (trace != nullptr) {
+            // The bracket that opens this piece; the first piece has none.
+            trace->located(text, pieceStart == 0 ? std::string::npos : pieceStart - 1,
+                           target.view());
+        }
         if (replaceFirst(text, target.view(), result.view())) {
             return true;
         }
@@ -65,8 +72,10 @@ bool TavoFormulaCalculation::reduceSqrt(std::string& text) const {
             target.append("\\sqrt{");
         }
         target.append(radicand.view()).append('}');
-        const double value = n ? std::pow(*r, 1 / *n) : std::sqrt(*r);
-        if (writeResult(text, target.view(), value)) {
+        const bool written =
+            n ? writeResult(text, position, target.view(), detail::Operation::kRoot, *r, *n)
+              : writeResult(text, position, target.view(), detail::Operation::kSqrt, *r);
+        if (written) {
             return true;
         }
     }
@@ -93,8 +102,12 @@ bool TavoFormulaCalculation::reduceFrac(std::string& text) const {
             continue;
         }
         detail::ShortText target;
-        target.append(kMarker).append(numerator.text).append("}{").append(denominator.view()).append('}');
-        if (writeResult(text, target.view(), *z / *d)) {
+        target.append(kMarker)
+            .append(numerator.text)
+            .append("}{")
+            .append(denominator.view())
+            .append('}');
+        if (writeResult(text, position, target.view(), detail::Operation::kFrac, *z, *d)) {
             return true;
         }
     }

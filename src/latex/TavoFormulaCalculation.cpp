@@ -2,6 +2,8 @@
 
 #include "core/TavoStringOutput.hpp"
 #include "latex/ExpressionScan.hpp"
+#include "latex/Operation.hpp"
+#include "latex/ReductionTrace.hpp"
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/Log.hpp"
 
@@ -31,7 +33,8 @@ std::string_view substitutionText(double value, std::array<char, kPlainDigitsSiz
     if (std::isinf(value)) {
         value = std::copysign(std::numeric_limits<double>::max(), value);
     }
-    return {buffer.data(), detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), value)};
+    return {buffer.data(),
+            detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), value)};
 }
 
 // The characters that begin a word of the text. A key that begins with a word character occurs
@@ -222,6 +225,32 @@ std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, doub
 
 }  // namespace
 
+double detail::writtenValue(double x, int decimalPlaces) {
+    if (std::isnan(x)) {
+        return x;
+    }
+    if (std::isinf(x)) {
+        return std::copysign(std::numeric_limits<double>::max(), x);
+    }
+    if (x == 0) {
+        return 0;
+    }
+    // The digits kept, as an integer over a power of ten: the text of the digits reads back as
+    // the nearest double to that quotient, which one division of the two exact doubles gives.
+    const size_t places = keptPlaces(std::fabs(x), decimalPlaces);
+    if (const std::optional<uint64_t> units = roundedUnits(std::fabs(x), places)) {
+        const double magnitude =
+            static_cast<double>(*units) / static_cast<double>(kIntegerPowersOfTen[places]);
+        return x < 0 && *units != 0 ? -magnitude : magnitude;
+    }
+    std::array<char, kResultTextSize> buffer;
+    std::string_view text = writeResultText(buffer, x, decimalPlaces).substr(1);
+    if (text.front() == '(') {
+        text = text.substr(1, text.size() - 2);
+    }
+    return numberValue(text).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
 TavoFormulaCalculation::TavoFormulaCalculation()
     : operation(TavoMathOperation::shared()), output(TavoStringOutput::shared()) {}
 
@@ -315,12 +344,21 @@ std::string TavoFormulaCalculation::resultText(double x) const {
     return std::string(writeResultText(buffer, x, decimalPlaces).substr(1));
 }
 
-bool TavoFormulaCalculation::writeResult(std::string& text, std::string_view target,
-                                         double value) const {
+bool TavoFormulaCalculation::writeResult(std::string& text, size_t site, std::string_view target,
+                                         detail::Operation computed, double left,
+                                         double right) const {
     // `target` may be a view into `text`: it is not read once the text changes.
     const size_t position = text.find(target);
     if (position == std::string::npos || target.empty()) {
+        if (trace != nullptr) {
+            trace->located(text, site, target);
+        }
         return false;
+    }
+    const double value = detail::operate(computed, left, right);
+    if (trace != nullptr) {
+        trace->computed(text, site, target,
+                        {computed, left, right, value, detail::writtenValue(value, decimalPlaces)});
     }
     std::array<char, kResultTextSize> buffer;
     text.replace(position, target.size(), writeResultText(buffer, value, decimalPlaces));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,7 +13,14 @@ class TavoMathOperation;
 class TavoStringOutput;
 namespace detail {
 class TextScan;
-}
+struct ReductionTrace;
+enum class Operation : uint8_t;
+
+// The value that the result text written for `x` reads back as, where the text is read again
+// as a number: `x` rounded as resultText rounds it, an infinity as the largest finite double
+// of its sign.
+double writtenValue(double x, int decimalPlaces);
+}  // namespace detail
 
 // Symbol key -> plain number, the values a formula text is evaluated with.
 using FormulaValues = std::map<std::string, double>;
@@ -27,7 +35,9 @@ class TavoFormulaCalculation {
 
     TavoMathOperation& operation;  // the shared instance
     TavoStringOutput& output;      // the shared instance
-    int decimalPlaces = 12;        // digits kept by every intermediate result, see resultText
+    static constexpr int kDecimalPlaces = 12;
+    int decimalPlaces = kDecimalPlaces;  // digits kept by every intermediate result, see resultText
+    detail::ReductionTrace* trace = nullptr;  // when set, receives every reduction computed
 
     // `type` "Equation" puts every value in by its key, "Relation" puts the value of the first
     // given key in for x, any other type puts nothing in. Absent when the text does not end as
@@ -78,9 +88,12 @@ class TavoFormulaCalculation {
   private:
     // reduceOnce on a text whose reduction markers `scan` has found.
     bool reduceMarked(std::string& text, detail::TextScan& scan) const;
-    bool writeResult(std::string& text, std::string_view target, double value) const;
+    // Computes `operation`, then replaces the first occurrence of `target`, which the reduction
+    // found at `site`, by the result.
+    bool writeResult(std::string& text, size_t site, std::string_view target,
+                     detail::Operation computed, double left, double right = 0) const;
     bool reduceTrigonometric(std::string& text, std::string_view name,
-                             double (*compute)(double)) const;
+                             detail::Operation function) const;
 };
 
 }  // namespace tavo

@@ -1,74 +1,13 @@
-// The six trigonometric reductions. Angles are in degrees; the exact cases give the values at
-// multiples of 90 degrees without the rounding error of the radian conversion.
+// The six trigonometric reductions; their arithmetic is detail::operate's.
 
 #include "latex/ExpressionScan.hpp"
+#include "latex/Operation.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 namespace tavo {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-double radians(double degrees) {
-    return degrees * kPi / 180;
-}
-
-double degrees(double radians) {
-    return radians * 180 / kPi;
-}
-
-double sinDegrees(double p) {
-    if (std::fmod(p, 180) == 0) {
-        return 0;
-    }
-    if (std::fmod(p - 90, 360) == 0) {
-        return 1;
-    }
-    if (std::fmod(p - 270, 360) == 0) {
-        return -1;
-    }
-    return std::sin(radians(p));
-}
-
-double cosDegrees(double p) {
-    if (std::fmod(p + 90, 180) == 0) {
-        return 0;
-    }
-    if (std::fmod(p, 360) == 0) {
-        return 1;
-    }
-    if (std::fmod(p - 180, 360) == 0) {
-        return -1;
-    }
-    return std::cos(radians(p));
-}
-
-double tanDegrees(double p) {
-    if (std::fmod(p, 180) == 0) {
-        return 0;
-    }
-    // Every odd multiple of 90 degrees, the negative ones too, is carried as positive infinity.
-    if (std::fmod(p - 90, 180) == 0) {
-        return std::numeric_limits<double>::infinity();
-    }
-    return std::tan(radians(p));
-}
-
-double arcsinDegrees(double p) {
-    return degrees(std::asin(p));
-}
-
-double arccosDegrees(double p) {
-    return degrees(std::acos(p));
-}
-
-double arctanDegrees(double p) {
-    return degrees(std::atan(p));
-}
 
 // Whether `name` followed by `open` occurs anywhere in the text.
 bool containsCall(std::string_view text, std::string_view name, char open) {
@@ -85,7 +24,7 @@ bool containsCall(std::string_view text, std::string_view name, char open) {
 }  // namespace
 
 bool TavoFormulaCalculation::reduceTrigonometric(std::string& text, std::string_view name,
-                                                 double (*compute)(double)) const {
+                                                 detail::Operation function) const {
     if (text.find(name) == std::string::npos) {
         return false;
     }
@@ -107,7 +46,7 @@ bool TavoFormulaCalculation::reduceTrigonometric(std::string& text, std::string_
         }
         detail::ShortText target;
         target.append(name).append(open).append(argument).append(close);
-        if (writeResult(text, target.view(), compute(*angle))) {
+        if (writeResult(text, position, target.view(), function, *angle)) {
             return true;
         }
     }
@@ -115,27 +54,27 @@ bool TavoFormulaCalculation::reduceTrigonometric(std::string& text, std::string_
 }
 
 bool TavoFormulaCalculation::reduceSin(std::string& text) const {
-    return reduceTrigonometric(text, "\\sin", sinDegrees);
+    return reduceTrigonometric(text, "\\sin", detail::Operation::kSin);
 }
 
 bool TavoFormulaCalculation::reduceArcsin(std::string& text) const {
-    return reduceTrigonometric(text, "\\arcsin", arcsinDegrees);
+    return reduceTrigonometric(text, "\\arcsin", detail::Operation::kArcsin);
 }
 
 bool TavoFormulaCalculation::reduceCos(std::string& text) const {
-    return reduceTrigonometric(text, "\\cos", cosDegrees);
+    return reduceTrigonometric(text, "\\cos", detail::Operation::kCos);
 }
 
 bool TavoFormulaCalculation::reduceArccos(std::string& text) const {
-    return reduceTrigonometric(text, "\\arccos", arccosDegrees);
+    return reduceTrigonometric(text, "\\arccos", detail::Operation::kArccos);
 }
 
 bool TavoFormulaCalculation::reduceTan(std::string& text) const {
-    return reduceTrigonometric(text, "\\tan", tanDegrees);
+    return reduceTrigonometric(text, "\\tan", detail::Operation::kTan);
 }
 
 bool TavoFormulaCalculation::reduceArctan(std::string& text) const {
-    return reduceTrigonometric(text, "\\arctan", arctanDegrees);
+    return reduceTrigonometric(text, "\\arctan", detail::Operation::kArctan);
 }
 
 }  // namespace tavo

@@ -1,0 +1,373 @@
+#include "latex/CompiledFormula.hpp"
+
+#include "latex/ExpressionScan.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace tavo {
+namespace {
+
+// A formula is compiled on its third evaluation that no compilation covers: compiling costs
+// a few evaluations of the text, which one calculation in a process of its own, evaluating a
+// formula once or twice, would pay for nothing.
+constexpr int kUsesBeforeCompiling = 3;
+// Patterns of signs compiled per formula, and compilations that may fail before the formula is
+// left to the text for good.
+constexpr size_t kMostTapes = 4;
+constexpr int kMostFailures = 4;
+// The variant of the values that has whole numbers; the others are varied by small factors.
+constexpr int kWholeNumbers = 6;
+
+bool sameBits(double x, double y) {
+    return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+}
+
+bool sameResult(const std::optional<double>& x, const std::optional<double>& y) {
+    if (!x || !y) {
+        return x.has_value() == y.has_value();
+    }
+    return (std::isnan(*x) && std::isnan(*y)) || sameBits(*x, *y);
+}
+
+bool sameReductions(const std::vector<detail::TracedReduction>& x,
+                    const std::vector<detail::TracedReduction>& y) {
+    return std::equal(
+        x.begin(), x.end(), y.begin(), y.end(),
+        [](const detail::TracedReduction& a, const detail::TracedReduction& b) {
+            return a.operation == b.operation && sameBits(a.left, b.left) &&
+                   sameBits(a.right, b.right) &&
+                   (sameBits(a.value, b.value) || (std::isnan(a.value) && std::isnan(b.value))) &&
+                   (sameBits(a.written, b.written) ||
+                    (std::isnan(a.written) && std::isnan(b.written)));
+        });
+}
+
+bool takesOneOperand(detail::Operation operation) {
+    using detail::Operation;
+    return operation != Operation::kPower && operation != Operation::kTimes &&
+           operation != Operation::kPlus && operation != Operation::kMinus &&
+           operation != Operation::kRoot && operation != Operation::kFrac;
+}
+
+// A key that is put in exactly where it stands as a whole word of the original text: word
+// characters only, and not beginning with a digit, so that no digits put in for another key
+// can form it.
+bool isPlainKey(std::string_view key) {
+    return !key.empty() && !(key.front() >= '0' && key.front() <= '9') &&
+           std::all_of(key.begin(), key.end(), detail::isWordCharacter);
+}
+
+// The maximal runs of word characters of `text`, each once, in order of appearance.
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    for (size_t start = 0; start < text.size();) {
+        if (!detail::isWordCharacter(text[start])) {
+            ++start;
+            continue;
+        }
+        size_t end = start;
+        while (end < text.size() && detail::isWordCharacter(text[end])) {
+            ++end;
+        }
+        std::string word(text.substr(start, end - start));
+        if (std::find(words.begin(), words.end(), word) == words.end()) {
+            words.push_back(std::move(word));
+        }
+        start = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
+                                 std::string latex)
+    : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
+    if (type_ == "Equation") {
+        words_ = wordsOf(latex_);
+    } else if (type_ == "Relation") {
+        const std::vector<std::string> words = wordsOf(latex_);
+        if (std::find(words.begin(), words.end(), "x") != words.end()) {
+            words_.emplace_back("x");
+        }
+    }
+}
+
+std::optional<double> CompiledFormula::textual(const FormulaValues& values,
+                                               detail::ReductionTrace* trace) const {
+    TavoFormulaCalculation calculation;
+    calculation.trace = trace;
+    return calculation.evaluate(type_, given_, latex_, values);
+}
+
+bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs) const {
+    inputs.shapes.assign(words_.size(), Shape::kAbsent);
+    inputs.numbers.assign(words_.size(), 0);
+    const auto put = [&inputs](size_t slot, double value) {
+        if (std::isnan(value)) {
+            return false;
+        }
+        inputs.shapes[slot] = std::signbit(value) ? Shape::kNegative : Shape::kPlain;
+        // An infinity is put in as the largest finite double.
+        inputs.numbers[slot] =
+            std::isinf(value) ? std::copysign(std::numeric_limits<double>::max(), value) : value;
+        return true;
+    };
+    if (type_ == "Relation") {
+        // evaluate has made sure that the first given value is known.
+        return words_.empty() || put(0, values.find(given_.front())->second);
+    }
+    if (type_ != "Equation") {
+        return true;
+    }
+    if (!std::all_of(values.begin(), values.end(),
+                     [](const auto& entry) { return isPlainKey(entry.first); })) {
+        return false;
+    }
+    for (size_t slot = 0; slot < words_.size(); ++slot) {
+        const auto found = values.find(words_[slot]);
+        if (found != values.end() && !put(slot, found->second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
+    if (type_ == "Relation" && (given_.empty() || !values.contains(given_.front()))) {
+        return std::nullopt;
+    }
+    // Kept from call to call: the usual evaluation allocates nothing.
+    Inputs& inputs = inputs_;
+    if (!gather(values, inputs)) {
+        return textual(values);
+    }
+    for (const Tape& tape : tapes_) {
+        if (const std::optional<std::optional<double>> result = replay(tape, inputs, nullptr)) {
+            return *result;
+        }
+    }
+    ++uses_;
+    if (uses_ < kUsesBeforeCompiling || tapes_.size() >= kMostTapes || failures_ >= kMostFailures) {
+        return textual(values);
+    }
+    return compile(values, inputs);
+}
+
+CompiledFormula::Shape CompiledFormula::resultShape(double value, double written) {
+    if (std::isnan(value)) {
+        return Shape::kNaN;
+    }
+    if (value >= 0) {
+        return Shape::kPlain;  // also an infinity: its word becomes plain digits
+    }
+    if (std::isinf(value)) {
+        return Shape::kMinusInfinity;
+    }
+    return written == 0 ? Shape::kNegativeZero : Shape::kNegative;
+}
+
+std::optional<std::optional<double>> CompiledFormula::replay(
+    const Tape& tape, const Inputs& inputs, std::vector<detail::TracedReduction>* replayed) {
+    if (tape.inputShapes != inputs.shapes) {
+        return std::nullopt;
+    }
+    results_.resize(tape.steps.size());
+    const auto valueOf = [this, &inputs](const Operand& operand) {
+        const double value = operand.source == Operand::Source::kConstant ? operand.constant
+                             : operand.source == Operand::Source::kInput
+                                 ? inputs.numbers[operand.index]
+                                 : results_[operand.index];
+        return operand.negated ? -value : value;
+    };
+    for (size_t index = 0; index < tape.steps.size(); ++index) {
+        const Step& step = tape.steps[index];
+        const double left = valueOf(step.left);
+        const double right = valueOf(step.right);
+        const double value = detail::operate(step.operation, left, right);
+        const double written = detail::writtenValue(value, TavoFormulaCalculation::kDecimalPlaces);
+        if (replayed != nullptr) {
+            replayed->push_back({step.operation, left, right, value, written});
+        }
+        // The text up to here is the traced one, so a NaN written now ends the evaluation.
+        if (std::isnan(value)) {
+            return std::optional<double>(value);
+        }
+        if (resultShape(value, written) != step.shape) {
+            return std::nullopt;
+        }
+        results_[index] = written;
+    }
+    switch (tape.end) {
+        case End::kValue:
+            return std::optional<double>(valueOf(tape.result));
+        case End::kNaN:
+            return std::optional<double>(std::numeric_limits<double>::quiet_NaN());
+        case End::kNoResult:
+            break;
+    }
+    return std::optional<double>();
+}
+
+std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::ReductionTrace& trace,
+                                                             const std::optional<double>& result,
+                                                             const Inputs& inputs) const {
+    if (trace.digitsDecide) {
+        return std::nullopt;
+    }
+    Tape tape;
+    tape.inputShapes = inputs.shapes;
+    // Where an operand came from: a result or an input with its digits, maybe with the sign
+    // turned by a minus before it, or else the text itself. The traced values are varied so
+    // that no two sources share their digits by chance; where two still do (a tiny value added
+    // to a huge one gives the huge one), the operand's source cannot be told and the trace
+    // compiles to nothing.
+    bool ambiguous = false;
+    const auto sourceOf = [&](double value, size_t before) {
+        Operand operand;
+        operand.constant = value;
+        const auto matches = [&operand, &ambiguous, value](double source, Operand::Source kind,
+                                                           size_t index) {
+            if (!sameBits(value, source) && !sameBits(value, -source)) {
+                return;
+            }
+            ambiguous = ambiguous || operand.source != Operand::Source::kConstant;
+            operand.source = kind;
+            operand.negated = !sameBits(value, source);
+            operand.index = static_cast<uint32_t>(index);
+        };
+        for (size_t index = 0; index < before; ++index) {
+            matches(trace.reductions[index].written, Operand::Source::kResult, index);
+        }
+        for (size_t slot = 0; slot < inputs.numbers.size(); ++slot) {
+            if (inputs.shapes[slot] != Shape::kAbsent) {
+                matches(inputs.numbers[slot], Operand::Source::kInput, slot);
+            }
+        }
+        return operand;
+    };
+    for (size_t index = 0; index < trace.reductions.size(); ++index) {
+        const detail::TracedReduction& reduction = trace.reductions[index];
+        Step step{reduction.operation, sourceOf(reduction.left, index), Operand{}, Shape::kPlain};
+        if (!takesOneOperand(reduction.operation)) {
+            step.right = sourceOf(reduction.right, index);
+        }
+        step.shape = resultShape(reduction.value, reduction.written);
+        tape.steps.push_back(step);
+    }
+    if (!result) {
+        tape.end = End::kNoResult;
+    } else if (std::isnan(*result)) {
+        tape.end = End::kNaN;
+    } else {
+        tape.end = End::kValue;
+        tape.result = sourceOf(*result, trace.reductions.size());
+    }
+    if (ambiguous) {
+        return std::nullopt;
+    }
+    return tape;
+}
+
+FormulaValues CompiledFormula::varied(const FormulaValues& values, int variant) const {
+    FormulaValues changed = values;
+    const auto vary = [variant](double& value, size_t slot) {
+        // A different small factor for every slot and variant.
+        const auto step =
+            static_cast<double>(1 + (slot * 7 + static_cast<size_t>(variant) * 13) % 31);
+        if (std::isnan(value)) {
+            return;
+        }
+        if (variant == kWholeNumbers) {
+            // Whole numbers: digits without a point.
+            value = std::copysign(std::floor(std::min(std::fabs(value), 1e15)) + step, value);
+        } else if (std::isinf(value)) {
+            value = std::copysign(std::numeric_limits<double>::max() * (1 - step * 1e-7), value);
+        } else if (value == 0) {
+            value = std::copysign(step * 1e-7, value);
+        } else {
+            value *= 1 + step * 1e-7;
+        }
+    };
+    if (type_ == "Relation") {
+        vary(changed.find(given_.front())->second, 0);
+        return changed;
+    }
+    for (size_t slot = 0; slot < words_.size(); ++slot) {
+        const auto found = changed.find(words_[slot]);
+        if (found != changed.end()) {
+            vary(found->second, slot);
+        }
+    }
+    return changed;
+}
+
+bool CompiledFormula::replaysExactly(const Tape& tape, const FormulaValues& values) {
+    Inputs inputs;
+    if (!gather(values, inputs)) {
+        return false;
+    }
+    detail::ReductionTrace trace;
+    const std::optional<double> expected = textual(values, &trace);
+    std::vector<detail::TracedReduction> replayed;
+    const std::optional<std::optional<double>> result = replay(tape, inputs, &replayed);
+    return !trace.digitsDecide && result && sameResult(*result, expected) &&
+           sameReductions(replayed, trace.reductions);
+}
+
+std::optional<double> CompiledFormula::compile(const FormulaValues& values, const Inputs& inputs) {
+    detail::ReductionTrace trace;
+    const std::optional<double> result = textual(values, &trace);
+    if (trace.digitsDecide) {
+        ++failures_;
+        return result;
+    }
+    // The tape is taken from varied digits, where a constant of the text cannot be mistaken for
+    // a value put in, and must replay the evaluation of the values themselves. Varied digits
+    // can turn the sign of a difference, so a few variants are tried.
+    std::optional<Tape> tape;
+    for (const int variant : {1, 2, 3}) {
+        const FormulaValues changed = varied(values, variant);
+        Inputs changedInputs;
+        detail::ReductionTrace changedTrace;
+        const std::optional<double> changedResult = textual(changed, &changedTrace);
+        if (!gather(changed, changedInputs) || changedInputs.shapes != inputs.shapes) {
+            continue;
+        }
+        tape = tapeOf(changedTrace, changedResult, changedInputs);
+        std::vector<detail::TracedReduction> replayed;
+        const std::optional<std::optional<double>> replayedResult =
+            tape ? replay(*tape, inputs, &replayed) : std::nullopt;
+        if (replayedResult && sameResult(*replayedResult, result) &&
+            sameReductions(replayed, trace.reductions)) {
+            break;
+        }
+        tape.reset();
+    }
+    // Every other variant that keeps the signs must replay exactly as well; the last has whole
+    // numbers, written without a point, which could run together with digits beside them.
+    bool sound = tape.has_value();
+    for (const int variant : {4, 5, kWholeNumbers}) {
+        if (!sound) {
+            break;
+        }
+        const FormulaValues changed = varied(values, variant);
+        Inputs changedInputs;
+        if (gather(changed, changedInputs) && replay(*tape, changedInputs, nullptr)) {
+            sound = replaysExactly(*tape, changed);
+        }
+    }
+    if (sound) {
+        tapes_.push_back(std::move(*tape));
+    } else {
+        ++failures_;
+    }
+    return result;
+}
+
+}  // namespace tavo

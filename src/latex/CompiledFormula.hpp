@@ -1,0 +1,102 @@
+#pragma once
+
+#include "latex/Operation.hpp"
+#include "latex/ReductionTrace.hpp"
+#include "latex/TavoFormulaCalculation.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+// A formula text compiled into the computations its textual evaluation performs, replayed on
+// numbers alone: the same operations on the same operands in the same order, each result
+// rounded as the evaluator's written result reads back, so every result is bit for bit the
+// evaluator's.
+//
+// Which computations the evaluator performs follows from the shape of its text, and that shape
+// depends on the values only through their signs (a negative result is written in brackets, an
+// infinity as a word) and through which keys are given. So a compilation is taken from traced
+// evaluations and holds for one pattern of signs; values of another pattern get a compilation of
+// their own, and whatever no compilation covers is evaluated from the text. A compilation is
+// kept only when evaluations with other digits of the same signs replay exactly, and never where
+// the digits themselves could change what the evaluator computes.
+//
+// Not thread-safe: the cache evaluates under its own lock.
+class CompiledFormula {
+  public:
+    CompiledFormula(std::string type, std::vector<std::string> given, std::string latex);
+
+    // TavoFormulaCalculation().evaluate(type, given, latex, values), bit for bit.
+    std::optional<double> evaluate(const FormulaValues& values);
+
+    // How many sign patterns have a compilation; for tests and benchmarks.
+    size_t compiledPatterns() const { return tapes_.size(); }
+
+  private:
+    // How a value stands in the text: plain digits (also zero and positive infinity), a
+    // negative number in brackets, a negative result that rounds to zero "(0)", minus the
+    // largest double, NaN; for an input also whether it is put in at all.
+    enum class Shape : uint8_t { kAbsent, kPlain, kNegative, kNegativeZero, kMinusInfinity, kNaN };
+
+    struct Operand {
+        enum class Source : uint8_t { kConstant, kInput, kResult };
+        Source source = Source::kConstant;
+        bool negated = false;
+        uint32_t index = 0;
+        double constant = 0;
+    };
+
+    struct Step {
+        detail::Operation operation;
+        Operand left;
+        Operand right;
+        Shape shape;  // of its result; another shape means another text from here on
+    };
+
+    enum class End : uint8_t { kValue, kNoResult, kNaN };
+
+    struct Tape {
+        std::vector<Shape> inputShapes;  // one per word of the text
+        std::vector<Step> steps;
+        End end = End::kNoResult;
+        Operand result;
+    };
+
+    // The values the text is evaluated with: one per word, as the text reads it back.
+    struct Inputs {
+        std::vector<Shape> shapes;
+        std::vector<double> numbers;
+    };
+
+    // The shape of a result written for `value`, which reads back as `written`.
+    static Shape resultShape(double value, double written);
+    std::optional<double> textual(const FormulaValues& values,
+                                  detail::ReductionTrace* trace = nullptr) const;
+    // False where the words of the text do not tell what is put in (a key that is no plain
+    // word, a NaN), which leaves the evaluation to the text.
+    bool gather(const FormulaValues& values, Inputs& inputs) const;
+    // The result, or nothing when the values leave the tape's pattern of shapes. `replayed`
+    // receives the reductions as the evaluator would trace them.
+    std::optional<std::optional<double>> replay(const Tape& tape, const Inputs& inputs,
+                                                std::vector<detail::TracedReduction>* replayed);
+    std::optional<double> compile(const FormulaValues& values, const Inputs& inputs);
+    std::optional<Tape> tapeOf(const detail::ReductionTrace& trace,
+                               const std::optional<double>& result, const Inputs& inputs) const;
+    bool replaysExactly(const Tape& tape, const FormulaValues& values);
+    FormulaValues varied(const FormulaValues& values, int variant) const;
+
+    std::string type_;
+    std::vector<std::string> given_;
+    std::string latex_;
+    std::vector<std::string> words_;  // the keys that can be put in, see gather
+    std::vector<Tape> tapes_;
+    Inputs inputs_;                // scratch of evaluate
+    std::vector<double> results_;  // scratch of replay
+    int uses_ = 0;
+    int failures_ = 0;
+};
+
+}  // namespace tavo

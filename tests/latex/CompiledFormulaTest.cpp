@@ -1,0 +1,157 @@
+#include "latex/CompiledFormula.hpp"
+#include "latex/TavoFormulaCalculation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string describe(const std::optional<double>& result) {
+    if (!result) {
+        return "no result";
+    }
+    return std::to_string(*result) + " (bits " + std::to_string(std::bit_cast<uint64_t>(*result)) +
+           ")";
+}
+
+// The compiled form against the text, value set after value set and each set twice, so that the
+// later ones are replayed from a compilation where one holds (a formula compiles on its third
+// evaluation).
+void expectSameAsText(const std::string& type, const std::vector<std::string>& given,
+                      const std::string& latex, const std::vector<FormulaValues>& valueSets,
+                      CompiledFormula& compiled) {
+    for (int round = 0; round < 2; ++round) {
+        for (const FormulaValues& values : valueSets) {
+            const std::optional<double> expected =
+                TavoFormulaCalculation().evaluate(type, given, latex, values);
+            const std::optional<double> actual = compiled.evaluate(values);
+            const bool same = expected && actual ? (std::isnan(*expected) && std::isnan(*actual)) ||
+                                                       std::bit_cast<uint64_t>(*expected) ==
+                                                           std::bit_cast<uint64_t>(*actual)
+                                                 : expected.has_value() == actual.has_value();
+            EXPECT_TRUE(same) << latex << ": text " << describe(expected) << ", compiled "
+                              << describe(actual) << " (a=" << values.begin()->second << ")";
+        }
+    }
+}
+
+struct Case {
+    const char* latex;
+    std::vector<FormulaValues> valueSets;
+    bool compiles;  // whether the first value set gets a compilation
+};
+
+TEST(CompiledFormula, BitIdenticalToTheText) {
+    const std::vector<Case> cases{
+        // Triangle formulas with their usual values, and signs that change the text's shape.
+        {"a = \\sqrt{b^{2}+c^{2}-2\\cdot b\\cdot c\\cdot \\cos(alpha)}",
+         {{{"b", 8}, {"c", 7}, {"alpha", 38.21}},
+          {{"b", 8}, {"c", 7}, {"alpha", 120}},
+          {{"b", 8}, {"c", 7}, {"alpha", 90}},
+          {{"b", -8}, {"c", 7}, {"alpha", 10}}},
+         true},
+        {"alpha = \\arccos(\\frac{b^{2}+c^{2}-a^{2}}{2\\cdot b\\cdot c})",
+         {{{"a", 5}, {"b", 8}, {"c", 7}},
+          {{"a", 14}, {"b", 8}, {"c", 7}},
+          {{"a", 1e-9}, {"b", 3e-9}, {"c", 2.5e-9}},
+          {{"a", 1e200}, {"b", 1e200}, {"c", 1e200}}},
+         true},
+        {"alpha = 180-beta-gamma",
+         {{{"beta", 60}, {"gamma", 40}},
+          {{"beta", -60}, {"gamma", 40}},
+          {{"beta", 180}, {"gamma", 0}},
+          {{"beta", 90}, {"gamma", 90.0000000000001}}},
+         true},
+        {"A = \\sqrt{s\\cdot(s-a)\\cdot(s-b)\\cdot(s-c)}",
+         {{{"s", 10}, {"a", 5}, {"b", 8}, {"c", 7}}, {{"s", 10}, {"a", 12}, {"b", 8}, {"c", 7}}},
+         true},
+        {"A = \\frac{1}{2}\\cdot a\\cdot h_a",
+         {{{"a", 5}, {"h_a", 3.2}}, {{"a", 0.1}, {"h_a", 0.3}}},
+         true},
+        // A power of a negative value: the sign stays outside, -3^{2} is -9.
+        {"a^{2}+(b)^{2}",
+         {{{"a", -3}, {"b", 2}}, {{"a", -3}, {"b", -3}}, {{"a", 3}, {"b", 2}}},
+         true},
+        // Infinities are put in as the largest double; an infinite result is written as a word.
+        {"\\tan(a)\\cdot b",
+         {{{"a", 45}, {"b", kInfinity}},
+          {{"a", 90}, {"b", 2}},
+          {{"a", 90}, {"b", -2}},
+          {{"a", 135}, {"b", -kInfinity}}},
+         true},
+        // An exact angle has no neighbours with results of the same signs: left to the text.
+        {"\\tan(a)+1", {{{"a", 90}}, {{"a", 90.5}}}, false},
+        // A negative result that rounds to zero is written "(0)"; adding it leaves the other
+        // number as it was, so the sum's source cannot be told and the first values do not
+        // compile.
+        {"a-b+1",
+         {{{"a", 1e-13}, {"b", 2e-13}}, {{"a", 1}, {"b", 2}}, {{"a", 1e-13}, {"b", 3e-13}}},
+         false},
+        // NaN put in, or computed on the way.
+        {"\\sqrt{a}+b",
+         {{{"a", -1}, {"b", 2}}, {{"a", kNaN}, {"b", 2}}, {{"a", 4}, {"b", 2}}},
+         true},
+        // A key that is absent leaves its word in the text: no result.
+        {"a+b", {{{"a", 1}}, {{"a", 1}, {"b", 2}}}, true},
+        // Equal digits in two places: the evaluator replaces the first occurrence of the text it
+        // computed, which the same digits elsewhere can take.
+        {"(a)^{2}+(b)", {{{"a", 5}, {"b", 5}}, {{"a", -5}, {"b", -5}}}, false},
+        {"12+a\\cdot\\frac{b+3}{2}", {{{"a", 34}, {"b", 2}}, {{"a", 7}, {"b", 2}}}, false},
+        // A tiny value subtracted from a huge one leaves the huge one: which of the two equal
+        // numbers a product takes cannot be told from the digits, so these values do not compile,
+        // and other values of the same signs get a compilation of their own.
+        {"b = \\frac{U\\cdot \\left(U-2\\cdot c\\right)}{2\\cdot \\left(U-c\\cdot "
+         "\\left(1+\\cos(alpha)\\right)\\right)}",
+         {{{"U", 2.8953561168289872e+181}, {"c", 1.0829495966070238e-234}, {"alpha", 2.1e221}},
+          {{"U", 20}, {"c", 7}, {"alpha", 38.2}}},
+         false},
+        // Digits put in next to other digits run together with them.
+        {"(a)3+1", {{{"a", 5}}, {{"a", 2.5}}}, false},
+        {"a.5\\cdot2", {{{"a", 5}}, {{"a", 2.5}}}, false},
+    };
+    for (const Case& test : cases) {
+        CompiledFormula compiled("Equation", {}, test.latex);
+        expectSameAsText("Equation", {}, test.latex, test.valueSets, compiled);
+        CompiledFormula first("Equation", {}, test.latex);
+        for (int use = 0; use < 3; ++use) {
+            (void)first.evaluate(test.valueSets.front());
+        }
+        EXPECT_EQ(first.compiledPatterns() > 0, test.compiles) << test.latex;
+    }
+}
+
+TEST(CompiledFormula, RelationsAndOtherTypes) {
+    const std::vector<FormulaValues> valueSets{
+        {{"a", 5}, {"x", 100}}, {{"a", -0.5}}, {{"b", 2}}, {{"a", 0}}};
+    for (const char* type : {"Relation", "Other"}) {
+        for (const char* latex : {"y = 2\\cdot x+1", "\\arcsin(x)", "3+4"}) {
+            CompiledFormula compiled(type, {"a"}, latex);
+            expectSameAsText(type, {"a"}, latex, valueSets, compiled);
+        }
+    }
+    CompiledFormula noGiven("Relation", {}, "x+1");
+    EXPECT_FALSE(noGiven.evaluate({{"x", 1}}).has_value());
+}
+
+TEST(CompiledFormula, KeysThatAreNoPlainWordsAreLeftToTheText) {
+    const std::vector<FormulaValues> valueSets{{{"a", 2}, {"\\beta", 3}}, {{"a", 2}, {"1", 4}}};
+    for (const char* latex : {"a+\\beta", "a+1"}) {
+        CompiledFormula compiled("Equation", {}, latex);
+        expectSameAsText("Equation", {}, latex, valueSets, compiled);
+        EXPECT_EQ(compiled.compiledPatterns(), 0u) << latex;
+    }
+}
+
+}  // namespace
+}  // namespace tavo
