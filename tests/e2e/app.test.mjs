@@ -56,6 +56,17 @@ async function stepTexts() {
     [...step.querySelectorAll('.step-title, .katex-html')].map((part) => part.textContent).join(' ')));
 }
 
+// The marks' colours in plain rgb(), however the style sheet mixed them.
+async function markColors() {
+  // In one go: the page may draw again between a query and a later read.
+  const colors = await page.evaluate(() => [...document.querySelectorAll('.input-row.marked .field')]
+    .map((field) => getComputedStyle(field).borderBottomColor));
+  return colors.map((color) => {
+    const mixed = color.match(/^color\(srgb ([\d.]+) ([\d.]+) ([\d.]+)/);
+    return mixed ? `rgb(${mixed.slice(1).map((part) => Math.round(Number(part) * 255)).join(', ')})` : color;
+  });
+}
+
 async function unitOf(key) {
   return page.locator(`.input-row:has(input[data-key="${key}"]) .unit .katex-html`).textContent();
 }
@@ -117,7 +128,6 @@ test('solves a=5, b=8, c=7 typed on the keypad', async () => {
     groups.map((group) => [group.dataset.name, group.querySelector('text').textContent]));
   assert.deepEqual(sides.map(([name]) => name).sort(), ['a', 'b', 'c']);
   assert.ok(sides.some(([, label]) => /^a = 5/.test(label)), JSON.stringify(sides));
-  await page.screenshot({ path: join(repo, 'docs', 'screenshot.png') });
 });
 
 test('an impossible triangle marks its rows and says why', async () => {
@@ -130,9 +140,53 @@ test('an impossible triangle marks its rows and says why', async () => {
   const marked = await page.locator('.input-row.marked input').evaluateAll((fields) =>
     fields.map((field) => field.dataset.key));
   assert.ok(marked.length >= 1, 'rows are marked');
-  const error = page.locator('.error-line').first();
-  assert.ok((await error.textContent()).length > 5);
+  const errors = await page.locator('.error-line').allTextContents();
+  assert.equal(errors.length, marked.length);
+  const notice = (await page.locator('.notice').first().textContent()).trim();
+  for (const error of errors) {
+    assert.equal(error, notice, 'the row says what the notice says');
+    assert.doesNotMatch(error, /§|MustBe/, 'words, not the error key');
+  }
   assert.equal(await page.locator('input[aria-invalid="true"]').count(), marked.length);
+  assert.deepEqual(await markColors(), new Array(marked.length).fill('rgb(255, 59, 48)'), 'red');
+
+  // Too few values mark every row orange, in dark mode in its dark form.
+  await clearAll();
+  await tap(page.getByRole('button', { name: 'Calculate' }));
+  const orange = await markColors();
+  assert.ok(orange.length > 3 && orange.every((color) => color === 'rgb(255, 149, 0)'), orange.join());
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await settled(page);
+  assert.equal((await markColors())[0], 'rgb(255, 159, 10)');
+  await page.emulateMedia({ colorScheme: 'light' });
+  await settled(page);
+});
+
+test('the keypad reads like a calculator, at phone width and in a desktop window', async () => {
+  const rows = () => page.locator('.keypad button').evaluateAll((buttons) => {
+    const lines = new Map();
+    for (const button of buttons) {
+      const { top } = button.getBoundingClientRect();
+      const line = [...lines.keys()].find((y) => Math.abs(y - top) < 4) ?? top;
+      lines.set(line, [...(lines.get(line) || []), button.getAttribute('aria-label')]);
+    }
+    return [...lines.entries()].sort((a, b) => a[0] - b[0]).map(([, labels]) => labels.join(' '));
+  });
+  await tap(page.getByRole('tab', { name: /Input/ }));
+  const expected = ['π e / - ( ) Delete', '7 8 9 Calculate', '4 5 6', '1 2 3', '0 .'];
+  assert.deepEqual(await rows(), expected);
+  await page.setViewportSize({ width: 1280, height: 800 });
+  assert.deepEqual(await rows(), expected);
+  await page.setViewportSize({ width: 390, height: 844 });
+
+  // Hardware keys type through the same keypad.
+  await clearAll();
+  await tap(page.locator('input[data-key="a"]'));
+  await page.keyboard.type('4.5');
+  await settled(page);
+  await page.keyboard.press('Backspace');
+  await settled(page);
+  assert.equal(await page.locator('input[data-key="a"]').inputValue(), '4.');
 });
 
 test('with the slider at ∞ results stay exact fractions', async () => {

@@ -53,7 +53,7 @@ export function startServer(dataDir) {
   });
 }
 
-export async function launchBrowser() {
+export async function launchBrowser({ colorScheme = 'light' } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'tavo-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -62,7 +62,7 @@ export async function launchBrowser() {
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 2,
-    colorScheme: 'light',
+    colorScheme,
   });
   return {
     context,
