@@ -124,10 +124,39 @@ test('solves a=5, b=8, c=7 typed on the keypad', async () => {
   assert.match(text, /60/, 'gamma... one angle of this triangle is 60°');
   assert.doesNotMatch(text, /\\(frac|text|alpha|cdot)/, 'no raw LaTeX');
 
+  // Wide formulas scroll sideways inside their row, and the keyboard reaches them.
+  const formulas = await page.evaluate(() => [...document.querySelectorAll('#page-1 .step-formula')]
+    .map((element) => ({
+      wide: element.scrollWidth > element.clientWidth + 1,
+      cut: element.scrollHeight > element.clientHeight + 1,
+      reachable: element.tabIndex === 0,
+    })));
+  assert.ok(formulas.some((formula) => formula.wide), 'a formula wider than the phone');
+  assert.deepEqual(formulas.filter((formula) => formula.wide && !formula.reachable), []);
+  assert.deepEqual(formulas.filter((formula) => formula.cut), [], 'nothing is cut off');
+  const wide = page.locator('#page-1 .step-formula[tabindex="0"]').first();
+  await wide.focus();
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction((element) => element.scrollLeft > 0, await wide.elementHandle());
+
   const sides = await page.locator('#page-1 svg.chart g.side').evaluateAll((groups) =>
     groups.map((group) => [group.dataset.name, group.querySelector('text').textContent]));
   assert.deepEqual(sides.map(([name]) => name).sort(), ['a', 'b', 'c']);
   assert.ok(sides.some(([, label]) => /^a = 5/.test(label)), JSON.stringify(sides));
+});
+
+test('the bars and the menu take the theme colours of the appearance', async () => {
+  const colors = () => page.evaluate(() => ['.toolbar', '.tabs', '.side-menu', '.menu-title']
+    .map((selector) => getComputedStyle(document.querySelector(selector)).backgroundColor));
+  assert.deepEqual(await colors(),
+    ['rgb(250, 105, 59)', 'rgb(191, 54, 13)', 'rgb(250, 105, 59)', 'rgb(135, 0, 0)']);
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await page.waitForFunction(() => getComputedStyle(document.querySelector('.toolbar')).backgroundColor
+    === 'rgb(175, 73, 41)');
+  assert.deepEqual(await colors(),
+    ['rgb(175, 73, 41)', 'rgb(134, 37, 9)', 'rgb(175, 73, 41)', 'rgb(95, 0, 0)']);
+  await page.emulateMedia({ colorScheme: 'light' });
+  await settled(page);
 });
 
 test('an impossible triangle marks its rows and says why', async () => {

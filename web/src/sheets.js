@@ -1,4 +1,4 @@
-import { h } from './dom.js';
+import { h, readableOn } from './dom.js';
 
 function dialog(kind, label, content, extraClass = '') {
   return h('div', { class: `backdrop ${extraClass}` },
@@ -26,7 +26,7 @@ function introduction(sheet, app, positions) {
       position > 0 ? h('button', { type: 'button', class: 'dialog-button', onclick: () => go(position - 1) }, 'Back') : null,
       h('button', {
         type: 'button', class: 'dialog-button primary', 'data-autofocus': true,
-        style: tint ? { background: tint, color: '#fff' } : {},
+        style: tint ? { background: tint, color: readableOn(tint) } : {},
         onclick: () => (last ? close() : go(position + 1)),
       }, page.button || (last ? 'Done' : 'Next'))),
   ]);

@@ -3,7 +3,10 @@ import { typeset } from './latex.js';
 import { chartSvg } from './chart.js';
 
 function stepRow(row) {
-  const formula = typeset(h('div', { class: 'step-formula' }), row.latex, true);
+  // A formula wider than the row scrolls sideways inside it.
+  const formula = typeset(h('div', {
+    class: 'step-formula', 'data-label': row.title && !row.titleHidden ? row.title : 'Formula',
+  }), row.latex, true);
   return h('li', { class: 'step' },
     row.title && !row.titleHidden
       ? h('h3', { class: `step-title${row.titleFont === 'Avenir-Heavy' ? ' bold' : ''}` }, row.title) : null,
@@ -99,7 +102,7 @@ export function renderSolutionPage(solution, app) {
     ? h('div', { class: 'busy', role: 'progressbar', 'aria-label': 'Working' }, h('div', { class: 'spinner' })) : null;
   return h('div', { class: 'solution-page' },
     actions,
-    h('div', { class: 'solution-scroll', id: 'solution-content', 'data-scroll': 'solution' },
+    h('div', { class: 'solution-scroll', id: 'solution-content', 'data-scroll': 'solution', 'data-label': 'Solution' },
       triangleSwitch(solution.triangles, app), sections),
     overlay);
 }
