@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  repo, makeDataDir, removeDataDir, startServer, launchBrowser, settled,
+  repo, makeDataDir, removeDataDir, startServer, launchBrowser, settled, axeFindingsLightAndDark,
 } from './harness.mjs';
 
 let dataDir;
@@ -67,6 +67,11 @@ async function markColors() {
   });
 }
 
+// No serious or critical accessibility finding on the screen shown, light or dark.
+async function assertAccessible(screen) {
+  assert.deepEqual(await axeFindingsLightAndDark(page), [], screen);
+}
+
 async function unitOf(key) {
   return page.locator(`.input-row:has(input[data-key="${key}"]) .unit .katex-html`).textContent();
 }
@@ -89,10 +94,12 @@ test('first start shows the privacy notice over the introduction', async () => {
   await privacy.waitFor();
   assert.ok(await privacy.evaluate((element) => element.contains(document.activeElement)),
     'the notice takes the focus');
+  await assertAccessible('privacy notice');
   await acceptAlerts();
   assert.equal(await page.getByRole('alertdialog').count(), 0);
   const intro = page.getByRole('dialog', { name: 'Introduction' });
   await intro.waitFor();
+  await assertAccessible('introduction');
   const texts = new Set();
   for (let i = 0; i < 10 && await intro.count() > 0; i++) {
     texts.add(await intro.locator('.intro-text').textContent());
@@ -104,6 +111,7 @@ test('first start shows the privacy notice over the introduction', async () => {
 
 test('solves a=5, b=8, c=7 typed on the keypad', async () => {
   await clearAll();
+  await assertAccessible('input');
   assert.equal(await page.locator('input[data-key="a"]').getAttribute('inputmode'), 'none');
   await type('a', '5');
   await type('b', '8');
@@ -143,6 +151,13 @@ test('solves a=5, b=8, c=7 typed on the keypad', async () => {
     groups.map((group) => [group.dataset.name, group.querySelector('text').textContent]));
   assert.deepEqual(sides.map(([name]) => name).sort(), ['a', 'b', 'c']);
   assert.ok(sides.some(([, label]) => /^a = 5/.test(label)), JSON.stringify(sides));
+  await assertAccessible('result');
+
+  await tap(page.locator('#page-1').getByRole('button', { name: 'Help' }));
+  const manual = page.getByRole('dialog', { name: /Assistance|Help/ });
+  await manual.waitFor();
+  await assertAccessible('manual');
+  await tap(manual.getByRole('button', { name: 'Close help' }));
 });
 
 test('the bars and the menu take the theme colours of the appearance', async () => {
@@ -177,6 +192,7 @@ test('an impossible triangle marks its rows and says why', async () => {
     assert.doesNotMatch(error, /§|MustBe/, 'words, not the error key');
   }
   assert.equal(await page.locator('input[aria-invalid="true"]').count(), marked.length);
+  await assertAccessible('input with marked rows');
   assert.deepEqual(await markColors(), new Array(marked.length).fill('rgb(255, 59, 48)'), 'red');
 
   // Too few values mark every row orange, in dark mode in its dark form.
@@ -268,11 +284,13 @@ test('the menu opens the history, which survives a restart and reopens an entry'
   assert.equal(await menu.getAttribute('aria-hidden'), 'false');
   const rows = await menu.getByRole('button').allTextContents();
   assert.ok(rows.length >= 3, rows.join(','));
+  await assertAccessible('menu');
   await tap(menu.getByRole('button', { name: /History/i }).first());
   const entries = page.locator('.history-row');
   const count = await entries.count();
   assert.ok(count >= 2, `history: ${await entries.allTextContents()}`);
   const first = await entries.first().textContent();
+  await assertAccessible('history');
 
   await page.close();
   await server.stop();
@@ -342,6 +360,7 @@ test('the rating prompt comes at the fifth appearance of the input page', async 
   }
   if (shownAt.length === 0 && await prompt.count() > 0) shownAt.push(6);
   assert.deepEqual(shownAt, [5]);
+  await assertAccessible('rating prompt');
   assert.ok(await prompt.evaluate((element) => element.contains(document.activeElement)));
   const send = prompt.getByRole('button', { name: 'Send' });
   assert.ok(await send.isDisabled(), 'nothing to send before a star is chosen');
