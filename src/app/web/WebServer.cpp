@@ -8,8 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 namespace tavo {
 namespace {
@@ -27,6 +25,33 @@ void sendError(httplib::Response& response, int status, std::string_view code,
     response.status = status;
     const nlohmann::json body = {{"error", {{"code", code}, {"message", message}}}};
     response.set_content(body.dump(), jsonType);
+}
+
+// A page file, compressed when the browser takes gzip, or "not modified" when its copy is
+// current. A provider of known length keeps the HTTP library from compressing it again.
+void sendStaticFile(const httplib::Request& request, httplib::Response& response,
+                    std::shared_ptr<const StaticFile> file) {
+    response.set_header("Cache-Control", "no-cache");
+    response.set_header("ETag", file->etag);
+    response.set_header("Last-Modified", file->lastModified);
+    response.set_header("Vary", "Accept-Encoding");
+    if (file->notModified(request.get_header_value("If-None-Match"),
+                          request.get_header_value("If-Modified-Since"))) {
+        response.status = 304;
+        return;
+    }
+    const bool gzipped =
+        !file->gzipped.empty() &&
+        StaticFileCache::acceptsGzip(request.get_header_value("Accept-Encoding"));
+    if (gzipped) {
+        response.set_header("Content-Encoding", "gzip");
+    }
+    const std::string* body = gzipped ? &file->gzipped : &file->content;
+    response.set_content_provider(
+        body->size(), file->contentType,
+        [file, body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body->data() + offset, length);
+        });
 }
 
 void sendJson(httplib::Response& response, const nlohmann::json& body) {
@@ -194,14 +219,12 @@ void WebServer::addRoutes() {
             sendError(response, 404, "notFound", "no such file");
             return;
         }
-        std::ifstream stream(*file, std::ios::binary);
-        std::string content{std::istreambuf_iterator<char>(stream), {}};
-        if (!stream.good() && !stream.eof()) {
+        auto loaded = fileCache_.load(*file);
+        if (!loaded) {
             sendError(response, 500, "unreadable", "the file cannot be read");
             return;
         }
-        response.set_header("Cache-Control", "no-cache");
-        response.set_content(std::move(content), std::string(StaticFiles::contentType(*file)));
+        sendStaticFile(request, response, std::move(loaded));
     });
 }
 

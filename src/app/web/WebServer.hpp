@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/web/RequestGuard.hpp"
+#include "app/web/StaticFileCache.hpp"
 #include "app/web/StaticFiles.hpp"
 
 #include <atomic>
@@ -46,6 +47,7 @@ class WebServer {
 
     WebAppSession& session_;
     StaticFiles files_;
+    StaticFileCache fileCache_;
     WebServerOptions options_;
     std::unique_ptr<httplib::Server> server_;
     std::optional<RequestGuard> guard_;
