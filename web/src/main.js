@@ -102,7 +102,9 @@ async function refresh() {
 
 async function start() {
   const dark = matchMedia('(prefers-color-scheme: dark)');
-  await sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => {});
+  // The answer to the appearance is the first state to draw; becoming active follows it.
+  const first = await sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => null);
+  if (first) show(first);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
