@@ -103,6 +103,7 @@ test('first start shows the privacy notice over the introduction', async () => {
   const texts = new Set();
   for (let i = 0; i < 10 && await intro.count() > 0; i++) {
     texts.add(await intro.locator('.intro-text').textContent());
+    assert.match(await intro.getByRole('img').getAttribute('aria-label'), /triangle/i, 'a picture per page');
     await tap(intro.getByRole('button').last());
   }
   assert.equal(await intro.count(), 0);
@@ -156,6 +157,7 @@ test('solves a=5, b=8, c=7 typed on the keypad', async () => {
   await tap(page.locator('#page-1').getByRole('button', { name: 'Help' }));
   const manual = page.getByRole('dialog', { name: /Assistance|Help/ });
   await manual.waitFor();
+  assert.match(await manual.getByRole('img').getAttribute('aria-label'), /sides a, b, c .*heights/);
   await assertAccessible('manual');
   await tap(manual.getByRole('button', { name: 'Close help' }));
 });
