@@ -1,4 +1,4 @@
-import { h, cssColor } from './dom.js';
+import { h, cssColor, readableOn, safeHex } from './dom.js';
 import { typeset } from './latex.js';
 import { chartSvg } from './chart.js';
 
@@ -27,9 +27,12 @@ function embedAddress(id, options) {
   return `https://www.youtube-nocookie.com/embed/${id}${text ? `?${text}` : ''}`;
 }
 
+// A button in its theme colour, its title in the text colour that reads on it.
 function themed(theme, name) {
-  const view = theme && theme[name];
-  return view && view.backgroundColor ? { background: cssColor(view.backgroundColor, '') } : {};
+  const background = theme?.[name]?.backgroundColor;
+  if (!background) return {};
+  const hex = safeHex(background.hex, '');
+  return { background: cssColor(background, ''), ...(hex ? { color: readableOn(hex) } : {}) };
 }
 
 function videoStrip(row, app) {
