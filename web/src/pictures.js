@@ -40,18 +40,26 @@ function corners() {
   return [label(A, 'A', 'pic-corner', -10, 14), label(B, 'B', 'pic-corner', 10, 14), label(C, 'C', 'pic-corner', 0, -8)];
 }
 
+// Each height with its name (h and the side as a subscript) near its foot, where the three
+// lines lie apart.
 function heights() {
-  const feet = [[A, foot(A, B, C), 'h_a'], [B, foot(B, C, A), 'h_b'], [C, foot(C, A, B), 'h_c']];
-  return feet.map(([from, to, name]) => s('g', {},
-    line(from, to, 'pic-height'),
-    s('circle', { cx: to[0], cy: to[1], r: 2.5, class: 'pic-height-foot' }),
-    label(mid(from, to), name.replace('_', ''), 'pic-height-label', name === 'h_c' ? 12 : 0, name === 'h_c' ? 0 : -4)));
+  const feet = [
+    [A, foot(A, B, C), 'a', 0.78, [-4, 14]], [B, foot(B, C, A), 'b', 0.45, [4, 15]], [C, foot(C, A, B), 'c', 0.78, [9, 0]],
+  ];
+  return feet.map(([from, to, side, along, [dx, dy]]) => {
+    const at = [from[0] + along * (to[0] - from[0]) + dx, from[1] + along * (to[1] - from[1]) + dy];
+    return s('g', {},
+      line(from, to, 'pic-height'),
+      s('circle', { cx: to[0], cy: to[1], r: 2.5, class: 'pic-height-foot' }),
+      s('text', { x: at[0], y: at[1], class: 'pic-label pic-height-label', 'text-anchor': 'middle' },
+        'h', s('tspan', { dy: 3, class: 'pic-sub' }, side)));
+  });
 }
 
 function measures() {
   return [
     s('polygon', { points: [A, B, C].map((p) => p.join(',')).join(' '), class: 'pic-area' }),
-    label([130, 112], 'A', 'pic-measure'),
+    label([96, 136], 'A', 'pic-measure'),
     s('text', { x: 124, y: 186, class: 'pic-formula', 'text-anchor': 'middle' }, 'U = a + b + c'),
   ];
 }
@@ -82,7 +90,7 @@ const pictures = {
   single_onboarding_4: { parts: ['area'], text: 'The perimeter U = a + b + c and the area A of the triangle' },
   main_onboarding_4: { parts: ['angles', 'heights', 'area'], text: 'Every value of the triangle, worked out step by step' },
   at_info: {
-    parts: ['angles', 'corners', 'heights', 'area'],
+    parts: ['angles', 'heights', 'area'],
     text: 'A triangle with sides a, b, c opposite the angles α, β, γ, its heights h_a, h_b, h_c, the perimeter U and the area A',
   },
 };
