@@ -56,6 +56,8 @@ int runServe(const ServeOptions& options) {
     }
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A page that goes away while its answer is written must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
 
     WebAppSession session(configuration, std::chrono::milliseconds(250), options.language);
     WebServer server(session, StaticFiles(*webDirectory), {options.host, options.port});

@@ -1,5 +1,6 @@
 // The web app as a separate `tavo-serve` process under load and under SIGKILL. Counts and
 // times are bounded for CI; the figures printed are recorded in bench/README.md.
+#include "ServeProcess.hpp"
 #include "platform/ServiceTestSupport.hpp"
 #include "platform/SqliteSettingsStore.hpp"
 
@@ -25,88 +26,11 @@
 namespace tavo {
 namespace {
 
+using testing::post;
+using testing::ServeProcess;
+using testing::soakScale;
 namespace fs = std::filesystem;
 using Inputs = std::map<std::string, std::string>;
-
-// A running `tavo-serve --port 0`, its port read from the line it prints at start.
-class ServeProcess {
-  public:
-    ServeProcess(const fs::path& dataDir, const fs::path& webDir) {
-        int output[2];
-        if (::pipe(output) != 0) {
-            return;
-        }
-        ::setenv("TAVO_WEB_DIR", webDir.c_str(), 1);
-        const std::string data = dataDir.string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(output[1], STDOUT_FILENO);
-            ::close(output[0]);
-            ::close(output[1]);
-            ::execl(TAVO_SERVE_PROGRAM, "tavo-serve", "--port", "0", "--lang", "en", "--data-dir",
-                    data.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(output[1]);
-        std::string line;
-        char c = 0;
-        while (::read(output[0], &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        ::close(output[0]);
-        const auto colon = line.rfind(':');
-        if (line.starts_with("Tavo is running at") && colon != std::string::npos) {
-            port_ = std::atoi(line.c_str() + colon + 1);
-        }
-    }
-
-    ~ServeProcess() { stop(SIGTERM); }
-    ServeProcess(const ServeProcess&) = delete;
-    ServeProcess& operator=(const ServeProcess&) = delete;
-
-    int port() const { return port_; }
-
-    // The server's resident memory in KiB, from /proc.
-    long residentKiB() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("VmRSS:")) {
-                return std::atol(line.c_str() + 6);
-            }
-        }
-        return -1;
-    }
-
-    // Ends the process with `signal` and returns how it ended.
-    int stop(int signal) {
-        if (pid_ <= 0) {
-            return 0;
-        }
-        ::kill(pid_, signal);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
-    httplib::Client client() const {
-        httplib::Client http("127.0.0.1", port_);
-        http.set_connection_timeout(5);
-        http.set_read_timeout(20);
-        return http;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
-int post(httplib::Client& http, const std::string& target, const std::string& action,
-         const nlohmann::json& args = nlohmann::json::object()) {
-    const nlohmann::json body = {{"target", target}, {"action", action}, {"args", args}};
-    auto result = http.Post("/api/ui/action", body.dump(), "application/json");
-    return result ? result->status : -1;
-}
 
 // Types the inputs with the keypad and solves them; the status of the calculate request, or
 // the first failed one.
@@ -166,11 +90,6 @@ class ServeSoakTest : public ::testing::Test {
     fs::path base_;
 };
 
-// How many times the soak's counts are run; 1 in CI, more for the figures in bench/README.md.
-int soakScale() {
-    const char* scale = std::getenv("TAVO_SOAK_SCALE");
-    return scale != nullptr && std::atoi(scale) > 0 ? std::atoi(scale) : 1;
-}
 
 // One client solves triangles while three others send what cannot disturb the inputs: state
 // reads, appearance changes, the drawer, and actions that must be refused without effect.
