@@ -10,6 +10,7 @@
 #include "screens/AppNavigationDrawerController.hpp"
 #include "screens/AppToolbarController.hpp"
 #include "screens/CalculateViewController.hpp"
+#include "screens/ColorManager.hpp"
 #include "screens/LeftViewController.hpp"
 #include "screens/ManualViewController.hpp"
 #include "screens/ScreenJson.hpp"
@@ -153,7 +154,21 @@ void AppDelegate::showHistory() {
 
 nlohmann::json AppDelegate::state() {
     return {{"window", {{"keyAndVisible", windowVisible_}}},
+            {"theme", themeColors()},
             {"drawer", drawer_ ? drawer_->state() : nlohmann::json(nullptr)}};
+}
+
+nlohmann::json AppDelegate::themeColors() {
+    // In the appearance the page shows now: a page can change it while the app runs, and the
+    // bars must follow it at once.
+    bool darkMode = Platform::shared().ui().isDarkMode();
+    nlohmann::json colors = nlohmann::json::object();
+    for (int tag : {101, 102, 103, 104, 105}) {
+        if (auto color = ColorManager::themeColor(tag, darkMode)) {
+            colors[std::to_string(tag)] = hexString(*color);
+        }
+    }
+    return colors;
 }
 
 bool AppDelegate::dispatch(std::string_view target, std::string_view action,

@@ -57,8 +57,10 @@ class AppDelegate {
     static void showPrivacyNotice(const std::string& presenter,
                                   std::function<void()> followUp = {});
 
-    // {"window": {"keyAndVisible"}, "drawer": ...}
+    // {"window": {"keyAndVisible"}, "theme": {"101": "#rrggbb", ...}, "drawer": ...}
     nlohmann::json state();
+    // The theme colours by tag in the current appearance, for the page's bars and menu.
+    static nlohmann::json themeColors();
     // Runs `action` on the screen named `target` as it is shown now: "app", "drawer",
     // "toolbar", "pages", "calculate", "solution", "history", "menu", "manual",
     // "introduction", "rating". False when the target or the action is unknown.

@@ -1,6 +1,7 @@
 // The drawable state of the input screen and its actions by name, for a renderer that only
 // draws and reports taps.
 #include "core/LocalizedString.hpp"
+#include "input/ErrorManager.hpp"
 #include "screens/CalculateViewController.hpp"
 #include "screens/ScreenJson.hpp"
 
@@ -48,6 +49,9 @@ nlohmann::json CalculateViewController::state() const {
         {"unitButton", unitButtonTitle_},
         {"unitPopup", unitPopup_ ? unitPopup_->state() : nlohmann::json(nullptr)},
         {"currentError", currentError ? nlohmann::json(*currentError) : nullptr},
+        // The words of the notice, for the marked rows: a key means nothing to a reader.
+        {"errorMessage",
+         currentError ? nlohmann::json(ErrorManager::message(*currentError)) : nullptr},
         {"errorTagArray", errorTagArray ? nlohmann::json(*errorTagArray) : nullptr},
         {"isCalculating", isCalculating},
     };

@@ -243,6 +243,37 @@ TEST_F(WebServerTest, ServesPageFilesOnly) {
     EXPECT_EQ(page->get_header_value("X-Content-Type-Options"), "nosniff");
 }
 
+// Page files go out compressed once and carry validators; a current copy gets 304.
+TEST_F(WebServerTest, PageFilesAreCompressedAndRevalidated) {
+    std::string script(4000, ' ');
+    std::ofstream(base_ / "web" / "big.js") << "export const x = 1;" << script;
+    auto plain = client().Get("/big.js");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 200);
+    EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
+    EXPECT_EQ(plain->body.size(), script.size() + 19);
+    const std::string etag = plain->get_header_value("ETag");
+    EXPECT_FALSE(etag.empty());
+    EXPECT_FALSE(plain->get_header_value("Last-Modified").empty());
+
+    auto raw = client();
+    raw.set_decompress(false);
+    auto packed = raw.Get("/big.js", {{"Accept-Encoding", "gzip"}});
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_LT(packed->body.size(), 200u);
+    EXPECT_EQ(packed->get_header_value("ETag"), etag);
+
+    auto again = client().Get("/big.js", {{"If-None-Match", etag}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+    auto since = client().Get(
+        "/big.js", {{"If-Modified-Since", plain->get_header_value("Last-Modified")}});
+    ASSERT_TRUE(since);
+    EXPECT_EQ(since->status, 304);
+}
+
 TEST_F(WebServerTest, ATakenPortIsReportedNotStolen) {
     WebServer second(*session_, StaticFiles(base_ / "web"),
                      WebServerOptions{"127.0.0.1", server_->port(), 1024});

@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  repo, makeDataDir, removeDataDir, startServer, launchBrowser, settled,
+  repo, makeDataDir, removeDataDir, startServer, launchBrowser, settled, axeFindingsLightAndDark,
 } from './harness.mjs';
 
 let dataDir;
@@ -56,6 +56,22 @@ async function stepTexts() {
     [...step.querySelectorAll('.step-title, .katex-html')].map((part) => part.textContent).join(' ')));
 }
 
+// The marks' colours in plain rgb(), however the style sheet mixed them.
+async function markColors() {
+  // In one go: the page may draw again between a query and a later read.
+  const colors = await page.evaluate(() => [...document.querySelectorAll('.input-row.marked .field')]
+    .map((field) => getComputedStyle(field).borderBottomColor));
+  return colors.map((color) => {
+    const mixed = color.match(/^color\(srgb ([\d.]+) ([\d.]+) ([\d.]+)/);
+    return mixed ? `rgb(${mixed.slice(1).map((part) => Math.round(Number(part) * 255)).join(', ')})` : color;
+  });
+}
+
+// No serious or critical accessibility finding on the screen shown, light or dark.
+async function assertAccessible(screen) {
+  assert.deepEqual(await axeFindingsLightAndDark(page), [], screen);
+}
+
 async function unitOf(key) {
   return page.locator(`.input-row:has(input[data-key="${key}"]) .unit .katex-html`).textContent();
 }
@@ -78,13 +94,16 @@ test('first start shows the privacy notice over the introduction', async () => {
   await privacy.waitFor();
   assert.ok(await privacy.evaluate((element) => element.contains(document.activeElement)),
     'the notice takes the focus');
+  await assertAccessible('privacy notice');
   await acceptAlerts();
   assert.equal(await page.getByRole('alertdialog').count(), 0);
   const intro = page.getByRole('dialog', { name: 'Introduction' });
   await intro.waitFor();
+  await assertAccessible('introduction');
   const texts = new Set();
   for (let i = 0; i < 10 && await intro.count() > 0; i++) {
     texts.add(await intro.locator('.intro-text').textContent());
+    assert.match(await intro.getByRole('img').getAttribute('aria-label'), /triangle/i, 'a picture per page');
     await tap(intro.getByRole('button').last());
   }
   assert.equal(await intro.count(), 0);
@@ -93,6 +112,7 @@ test('first start shows the privacy notice over the introduction', async () => {
 
 test('solves a=5, b=8, c=7 typed on the keypad', async () => {
   await clearAll();
+  await assertAccessible('input');
   assert.equal(await page.locator('input[data-key="a"]').getAttribute('inputmode'), 'none');
   await type('a', '5');
   await type('b', '8');
@@ -113,11 +133,47 @@ test('solves a=5, b=8, c=7 typed on the keypad', async () => {
   assert.match(text, /60/, 'gamma... one angle of this triangle is 60°');
   assert.doesNotMatch(text, /\\(frac|text|alpha|cdot)/, 'no raw LaTeX');
 
+  // Wide formulas scroll sideways inside their row, and the keyboard reaches them.
+  const formulas = await page.evaluate(() => [...document.querySelectorAll('#page-1 .step-formula')]
+    .map((element) => ({
+      wide: element.scrollWidth > element.clientWidth + 1,
+      cut: element.scrollHeight > element.clientHeight + 1,
+      reachable: element.tabIndex === 0,
+    })));
+  assert.ok(formulas.some((formula) => formula.wide), 'a formula wider than the phone');
+  assert.deepEqual(formulas.filter((formula) => formula.wide && !formula.reachable), []);
+  assert.deepEqual(formulas.filter((formula) => formula.cut), [], 'nothing is cut off');
+  const wide = page.locator('#page-1 .step-formula[tabindex="0"]').first();
+  await wide.focus();
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction((element) => element.scrollLeft > 0, await wide.elementHandle());
+
   const sides = await page.locator('#page-1 svg.chart g.side').evaluateAll((groups) =>
     groups.map((group) => [group.dataset.name, group.querySelector('text').textContent]));
   assert.deepEqual(sides.map(([name]) => name).sort(), ['a', 'b', 'c']);
   assert.ok(sides.some(([, label]) => /^a = 5/.test(label)), JSON.stringify(sides));
-  await page.screenshot({ path: join(repo, 'docs', 'screenshot.png') });
+  await assertAccessible('result');
+
+  await tap(page.locator('#page-1').getByRole('button', { name: 'Help' }));
+  const manual = page.getByRole('dialog', { name: /Assistance|Help/ });
+  await manual.waitFor();
+  assert.match(await manual.getByRole('img').getAttribute('aria-label'), /sides a, b, c .*heights/);
+  await assertAccessible('manual');
+  await tap(manual.getByRole('button', { name: 'Close help' }));
+});
+
+test('the bars and the menu take the theme colours of the appearance', async () => {
+  const colors = () => page.evaluate(() => ['.toolbar', '.tabs', '.side-menu', '.menu-title']
+    .map((selector) => getComputedStyle(document.querySelector(selector)).backgroundColor));
+  assert.deepEqual(await colors(),
+    ['rgb(250, 105, 59)', 'rgb(191, 54, 13)', 'rgb(250, 105, 59)', 'rgb(135, 0, 0)']);
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await page.waitForFunction(() => getComputedStyle(document.querySelector('.toolbar')).backgroundColor
+    === 'rgb(175, 73, 41)');
+  assert.deepEqual(await colors(),
+    ['rgb(175, 73, 41)', 'rgb(134, 37, 9)', 'rgb(175, 73, 41)', 'rgb(95, 0, 0)']);
+  await page.emulateMedia({ colorScheme: 'light' });
+  await settled(page);
 });
 
 test('an impossible triangle marks its rows and says why', async () => {
@@ -130,9 +186,54 @@ test('an impossible triangle marks its rows and says why', async () => {
   const marked = await page.locator('.input-row.marked input').evaluateAll((fields) =>
     fields.map((field) => field.dataset.key));
   assert.ok(marked.length >= 1, 'rows are marked');
-  const error = page.locator('.error-line').first();
-  assert.ok((await error.textContent()).length > 5);
+  const errors = await page.locator('.error-line').allTextContents();
+  assert.equal(errors.length, marked.length);
+  const notice = (await page.locator('.notice').first().textContent()).trim();
+  for (const error of errors) {
+    assert.equal(error, notice, 'the row says what the notice says');
+    assert.doesNotMatch(error, /§|MustBe/, 'words, not the error key');
+  }
   assert.equal(await page.locator('input[aria-invalid="true"]').count(), marked.length);
+  await assertAccessible('input with marked rows');
+  assert.deepEqual(await markColors(), new Array(marked.length).fill('rgb(255, 59, 48)'), 'red');
+
+  // Too few values mark every row orange, in dark mode in its dark form.
+  await clearAll();
+  await tap(page.getByRole('button', { name: 'Calculate' }));
+  const orange = await markColors();
+  assert.ok(orange.length > 3 && orange.every((color) => color === 'rgb(255, 149, 0)'), orange.join());
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await settled(page);
+  assert.equal((await markColors())[0], 'rgb(255, 159, 10)');
+  await page.emulateMedia({ colorScheme: 'light' });
+  await settled(page);
+});
+
+test('the keypad reads like a calculator, at phone width and in a desktop window', async () => {
+  const rows = () => page.locator('.keypad button').evaluateAll((buttons) => {
+    const lines = new Map();
+    for (const button of buttons) {
+      const { top } = button.getBoundingClientRect();
+      const line = [...lines.keys()].find((y) => Math.abs(y - top) < 4) ?? top;
+      lines.set(line, [...(lines.get(line) || []), button.getAttribute('aria-label')]);
+    }
+    return [...lines.entries()].sort((a, b) => a[0] - b[0]).map(([, labels]) => labels.join(' '));
+  });
+  await tap(page.getByRole('tab', { name: /Input/ }));
+  const expected = ['π e / - ( ) Delete', '7 8 9 Calculate', '4 5 6', '1 2 3', '0 .'];
+  assert.deepEqual(await rows(), expected);
+  await page.setViewportSize({ width: 1280, height: 800 });
+  assert.deepEqual(await rows(), expected);
+  await page.setViewportSize({ width: 390, height: 844 });
+
+  // Hardware keys type through the same keypad.
+  await clearAll();
+  await tap(page.locator('input[data-key="a"]'));
+  await page.keyboard.type('4.5');
+  await settled(page);
+  await page.keyboard.press('Backspace');
+  await settled(page);
+  assert.equal(await page.locator('input[data-key="a"]').inputValue(), '4.');
 });
 
 test('with the slider at ∞ results stay exact fractions', async () => {
@@ -185,11 +286,13 @@ test('the menu opens the history, which survives a restart and reopens an entry'
   assert.equal(await menu.getAttribute('aria-hidden'), 'false');
   const rows = await menu.getByRole('button').allTextContents();
   assert.ok(rows.length >= 3, rows.join(','));
+  await assertAccessible('menu');
   await tap(menu.getByRole('button', { name: /History/i }).first());
   const entries = page.locator('.history-row');
   const count = await entries.count();
   assert.ok(count >= 2, `history: ${await entries.allTextContents()}`);
   const first = await entries.first().textContent();
+  await assertAccessible('history');
 
   await page.close();
   await server.stop();
@@ -259,6 +362,7 @@ test('the rating prompt comes at the fifth appearance of the input page', async 
   }
   if (shownAt.length === 0 && await prompt.count() > 0) shownAt.push(6);
   assert.deepEqual(shownAt, [5]);
+  await assertAccessible('rating prompt');
   assert.ok(await prompt.evaluate((element) => element.contains(document.activeElement)));
   const send = prompt.getByRole('button', { name: 'Send' });
   assert.ok(await send.isDisabled(), 'nothing to send before a star is chosen');

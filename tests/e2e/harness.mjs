@@ -1,7 +1,7 @@
 // Starts `tavo serve` on a free port with a data folder of its own and drives the page in
 // Debian's chromium, headless.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -53,7 +53,7 @@ export function startServer(dataDir) {
   });
 }
 
-export async function launchBrowser() {
+export async function launchBrowser({ colorScheme = 'light' } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'tavo-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -62,7 +62,7 @@ export async function launchBrowser() {
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 2,
-    colorScheme: 'light',
+    colorScheme,
   });
   return {
     context,
@@ -77,4 +77,36 @@ export async function launchBrowser() {
 export async function settled(page) {
   await page.waitForFunction(() => document.getElementById('phone')?.getAttribute('aria-busy') === 'false');
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// The serious and critical findings of axe-core on what the page shows now, as
+// "rule: element" lines. axe runs inside the page, brought in through the debugging
+// protocol, so the page's own script policy stays as it is.
+export async function axeFindings(page) {
+  if (!await page.evaluate(() => Boolean(window.axe))) await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await window.axe.run(document, {
+    resultTypes: ['violations'],
+  })).violations.map(({ id, impact, nodes }) => ({ id, impact, targets: nodes.map((node) => node.target.join(' ')) })));
+  return violations
+    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .flatMap((violation) => violation.targets.map((target) => `${violation.id}: ${target}`));
+}
+
+// The findings in the light and then the dark appearance; the page is left light.
+export async function axeFindingsLightAndDark(page) {
+  const findings = [];
+  for (const [colorScheme, toolbar] of [['light', '#fa693b'], ['dark', '#af4929']]) {
+    await page.emulateMedia({ colorScheme });
+    await page.waitForFunction((hex) => getComputedStyle(document.documentElement)
+      .getPropertyValue('--theme-102').trim() === hex, toolbar);
+    await settled(page);
+    findings.push(...(await axeFindings(page)).map((finding) => `${colorScheme} ${finding}`));
+  }
+  await page.emulateMedia({ colorScheme: 'light' });
+  await page.waitForFunction(() => getComputedStyle(document.documentElement)
+    .getPropertyValue('--theme-102').trim() === '#fa693b');
+  await settled(page);
+  return findings;
 }

@@ -1,5 +1,6 @@
 // Measures the web app on loopback: the round trip of one action (a keypad press, a
-// calculation) and the page's first render in headless chromium with the bytes it loads.
+// calculation) and, in headless chromium with an empty cache each time, the page's first
+// usable screen with the bytes it loads, beside a bare static file of the same server.
 // Usage: TAVO_BIN=build/release/src/app/tavo node tests/e2e/measure.mjs
 import { startServer, launchBrowser, makeDataDir, removeDataDir } from './harness.mjs';
 
@@ -53,29 +54,51 @@ summary('calculate round trip (a=5, b=8, c=7)', await timed(30, async () => {
 }));
 
 const browser = await launchBrowser();
-const renders = [];
-let bytes = 0;
-for (let i = 0; i < 5; i++) {
+
+// One load in a fresh tab with an empty cache: what a first visit costs.
+async function coldLoad(path, ready) {
   const page = await browser.context.newPage();
-  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
-  const result = await page.evaluate(() => new Promise((resolve) => {
-    const check = () => {
-      const mark = performance.getEntriesByName('tavo-first-draw')[0];
-      if (!mark) return setTimeout(check, 10);
-      const resources = performance.getEntriesByType('resource');
-      const navigation = performance.getEntriesByType('navigation')[0];
-      const loaded = [navigation, ...resources].reduce((sum, entry) => sum + (entry.encodedBodySize || 0), 0);
-      resolve({ firstDraw: mark.startTime, bytes: loaded, files: resources.length + 1 });
-    };
-    check();
-  }));
-  renders.push(result.firstDraw);
-  bytes = result.bytes;
-  if (i === 0) console.log(`page loads ${result.files} files, ${(result.bytes / 1024).toFixed(0)} KiB`);
+  const session = await browser.context.newCDPSession(page);
+  await session.send('Network.clearBrowserCache');
+  await page.goto(new URL(path, server.url).href, { waitUntil: 'domcontentloaded' });
+  const result = await page.evaluate(ready);
   await page.close();
+  return result;
 }
-summary('first render in headless chromium (cache allowed after the first)', renders);
-console.log(`bytes of the last load: ${(bytes / 1024).toFixed(0)} KiB`);
+
+// The app is usable once it has drawn the first state it was sent.
+const appReady = () => new Promise((resolve) => {
+  const check = () => {
+    const mark = performance.getEntriesByName('tavo-first-draw')[0];
+    if (!mark) return setTimeout(check, 5);
+    const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+    resolve({
+      time: mark.startTime,
+      bytes: entries.reduce((sum, entry) => sum + (entry.transferSize || 0), 0),
+      files: entries.length,
+    });
+  };
+  check();
+});
+// A file of the same server shown as it is: the floor any page of this server stands on.
+const bareReady = () => new Promise((resolve) => {
+  const check = () => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    if (!navigation || navigation.loadEventEnd === 0) return setTimeout(check, 5);
+    resolve({ time: navigation.loadEventEnd, bytes: navigation.transferSize, files: 1 });
+  };
+  check();
+});
+
+const app = [];
+const bare = [];
+for (let i = 0; i < 11; i++) {
+  bare.push(await coldLoad('/styles/app.css', bareReady));
+  app.push(await coldLoad('/', appReady));
+}
+summary('bare static file, cold load', bare.map((load) => load.time));
+summary('first usable screen, cold load', app.map((load) => load.time));
+console.log(`first load: ${app[0].files} requests, ${(app[0].bytes / 1024).toFixed(0)} KiB transferred`);
 await browser.close();
 await server.stop();
 removeDataDir(dataDir);

@@ -61,6 +61,11 @@ TEST_F(AppStartTest, FirstStartShowsIntroductionAndPrivacyNoticeUntilDone) {
     auto drawn = app_->state();
     EXPECT_EQ(drawn["drawer"]["left"]["title"], "  Arbitrary Triangle  ");
     EXPECT_EQ(drawn["drawer"]["main"]["content"], "pages");
+    EXPECT_EQ(drawn["theme"]["102"], "#fa693b");
+    EXPECT_EQ(drawn["theme"]["101"], "#870000");
+    ui().darkMode = true;
+    EXPECT_EQ(app_->state()["theme"]["102"], "#af4929") << "the bars follow the appearance";
+    ui().darkMode = false;
     EXPECT_EQ(drawn["drawer"]["main"]["pages"]["selectedIndex"], 0);
     EXPECT_TRUE(settings().dateValue("firstAppStartAt"));
     auto firstStart = settings().dateValue("firstAppStartAt");

@@ -1,3 +1,4 @@
+#include "input/ErrorManager.hpp"
 #include "screens/AppToolbarController.hpp"
 #include "screens/ScreenJson.hpp"
 #include "screens/ScreenTestSupport.hpp"
@@ -116,6 +117,25 @@ TEST_F(CalculateScreenTest, FailedCalculationMarksRowsAndKeepsHistoryAndSolution
     input().searchBarTextDidChange("");
     EXPECT_EQ(input().textField("a").errorHighlight, systemGray())
         << "the neutral grey in dark mode";
+}
+
+// The marked rows carry the notice's sentence with its parameters put in, never the key.
+TEST_F(CalculateScreenTest, StateCarriesTheErrorInWords) {
+    show();
+    EXPECT_TRUE(input().state()["errorMessage"].is_null());
+    typeInto(input(), "a", "3");
+    typeInto(input(), "b", "4");
+    typeInto(input(), "c", "8");
+    input().tappedCalculateButton();
+
+    ASSERT_TRUE(input().currentError);
+    auto drawn = input().state();
+    ASSERT_TRUE(drawn["errorMessage"].is_string());
+    auto message = drawn["errorMessage"].get<std::string>();
+    EXPECT_EQ(message, ErrorManager::message(*input().currentError));
+    EXPECT_EQ(message.find("\u00a7"), std::string::npos) << message;
+    EXPECT_EQ(message.find("xMustBeGreaterThanY"), std::string::npos) << message;
+    EXPECT_NE(message.find("a + b"), std::string::npos) << message;
 }
 
 // Values that fit no triangle are a failed calculation: the rows of the given values are

@@ -49,3 +49,31 @@ export function cssColor(color, fallback = 'inherit') {
 export function safeHex(text, fallback = '#8987fa') {
   return typeof text === 'string' && /^#[0-9a-fA-F]{6}$/.test(text) ? text : fallback;
 }
+
+function luminance(hex) {
+  const value = parseInt(hex.slice(1), 16);
+  const linear = [value >> 16, (value >> 8) & 255, value & 255].map((channel) => {
+    const c = channel / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+}
+
+// White or near-black, whichever reads better on `hex`: white on the light theme orange
+// would fall below the contrast small text needs.
+export function readableOn(hex) {
+  const light = luminance(hex);
+  const onWhite = 1.05 / (light + 0.05);
+  const onDark = (light + 0.05) / (luminance('#1c1c1e') + 0.05);
+  return onWhite >= 4.5 || onWhite >= onDark ? '#ffffff' : '#1c1c1e';
+}
+
+// The theme colours the app sends (by tag) become style variables of the whole page.
+export function applyThemeColors(theme, root = document.documentElement) {
+  for (const tag of ['101', '102', '103']) {
+    const hex = safeHex(theme?.[tag], '');
+    if (!hex) continue;
+    root.style.setProperty(`--theme-${tag}`, hex);
+    root.style.setProperty(`--on-theme-${tag}`, readableOn(hex));
+  }
+}

@@ -22,11 +22,12 @@ function inputRow(row, input, app) {
     spellcheck: 'false',
     'aria-label': row.title || row.key,
     'aria-invalid': marked ? 'true' : null,
-    'aria-describedby': marked && input.currentError ? errorId : null,
+    'aria-describedby': marked && input.errorMessage ? errorId : null,
     'data-focus': `field-${row.key}`,
     'data-key': row.key,
     value: row.text ?? '',
-    style: { borderColor: cssColor(row.highlight, '') },
+    // The row being typed into shows the focus colour; the others their mark or neutral grey.
+    style: current && !marked ? {} : { borderBottomColor: cssColor(row.highlight, '') },
     onfocus: () => {
       if (input.currentTextField !== row.key || !input.focused) {
         app.act('calculate', 'textFieldShouldBeginEditing', { key: row.key });
@@ -69,8 +70,11 @@ function inputRow(row, input, app) {
       symbol,
       field,
       typeset(h('span', { class: 'unit', 'aria-hidden': 'true' }), row.unitLabel || '')),
-    marked && input.currentError
-      ? h('p', { class: 'error-line', id: errorId }, input.currentError) : null);
+    marked && input.errorMessage
+      ? h('p', {
+        class: 'error-line', id: errorId,
+        style: { borderLeftColor: cssColor(row.highlight, '') },
+      }, input.errorMessage) : null);
 }
 
 // The app counts positions in characters, the browser in UTF-16 code units.
@@ -89,27 +93,41 @@ function reportSelection(field, app) {
   });
 }
 
-function keypad(input, app) {
-  const keyButtons = (input.keypad || []).map((key) => h('button', {
-    type: 'button', class: 'key', 'data-focus': `key-${key}`, 'aria-label': key,
+// Digits sit as on a calculator (7 8 9 above 4 5 6 above 1 2 3, then 0 and the point); the
+// other keys of the app's keypad get a row of their own above them.
+const digitOrder = ['7', '8', '9', '4', '5', '6', '1', '2', '3', '0', '.'];
+const keyNames = { '-': 'Minus', '/': 'Fraction bar', '(': 'Opening bracket', ')': 'Closing bracket', '.': 'Point' };
+
+function keyButton(key, app, extraClass = '') {
+  return h('button', {
+    type: 'button', class: `key${extraClass}`, 'data-focus': `key-${key}`, 'data-value': key,
+    'aria-label': key, title: keyNames[key] || null,
     // A key press must not take the caret out of the field being typed.
     onmousedown: (event) => event.preventDefault(),
     onclick: () => app.act('calculate', 'tappedKeypadButtonWithValue', { value: key }),
-  }, key));
+  }, key === '-' ? '−' : key);
+}
+
+function keypad(input, app) {
+  const keys = input.keypad || [];
+  const digits = digitOrder.filter((key) => keys.includes(key));
+  const others = keys.filter((key) => !digitOrder.includes(key));
+  const deleteKey = h('button', {
+    type: 'button', class: 'key action other', 'data-focus': 'key-delete', 'aria-label': 'Delete',
+    onmousedown: (event) => event.preventDefault(),
+    onclick: () => app.act('calculate', 'tappedDeleteButton'),
+  }, '⌫');
+  const calculate = h('button', {
+    type: 'button', class: 'calculate', 'data-focus': 'calculate', 'aria-label': 'Calculate',
+    disabled: Boolean(input.isCalculating),
+    onmousedown: (event) => event.preventDefault(),
+    onclick: () => app.act('calculate', 'tappedCalculateButton'),
+  }, h('span', { class: 'calculate-mark', 'aria-hidden': 'true' }, '✓'), h('span', {}, 'Calculate'));
   return h('div', { class: 'keypad', role: 'group', 'aria-label': 'Keypad' },
-    h('div', { class: 'keys' }, keyButtons,
-      h('button', {
-        type: 'button', class: 'key action', 'data-focus': 'key-delete', 'aria-label': 'Delete',
-        onmousedown: (event) => event.preventDefault(),
-        onclick: () => app.act('calculate', 'tappedDeleteButton'),
-      }, '⌫')),
-    h('div', { class: 'keypad-actions' },
-      h('button', {
-        type: 'button', class: 'calculate', 'data-focus': 'calculate', 'aria-label': 'Calculate',
-        disabled: Boolean(input.isCalculating),
-        onmousedown: (event) => event.preventDefault(),
-        onclick: () => app.act('calculate', 'tappedCalculateButton'),
-      }, '✓ ', 'Calculate')));
+    h('div', { class: 'keys-other' }, others.map((key) => keyButton(key, app, ' other')), deleteKey),
+    h('div', { class: 'keys-digits' },
+      digits.map((key) => keyButton(key, app, key === '0' ? ' zero' : '')),
+      calculate));
 }
 
 function slider(input, app) {

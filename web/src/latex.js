@@ -1,4 +1,6 @@
-import katex from '/node_modules/katex/dist/katex.mjs';
+// KaTeX's minified build comes as a classic script before the modules (a third of the size of
+// its module build), so it is here by the time the page first draws.
+const { katex } = window;
 
 // Typeset formulas are kept by their text: the same steps are drawn again after every action.
 const cache = new Map();

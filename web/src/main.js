@@ -1,6 +1,7 @@
 import { fetchState, sendAction, watchVersions } from './api.js';
 import { renderApp } from './screens.js';
 import { renderOverlays, runEffects } from './overlays.js';
+import { applyThemeColors } from './dom.js';
 
 // The page only draws the state it is given and reports taps; every decision is the app's.
 const phone = document.getElementById('phone');
@@ -54,6 +55,20 @@ function keepFocus() {
   };
 }
 
+// A region that scrolls must be reachable by keyboard to be scrolled: it takes the focus
+// itself when nothing inside it can.
+function markScrollables(root) {
+  for (const element of root.querySelectorAll('[data-scroll], .step-formula, .video-tiles, .manual-body, .dialog-message')) {
+    const scrolls = element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1;
+    const reachable = element.querySelector('button:not([disabled]), input, a[href], iframe, [tabindex="0"]');
+    if (scrolls && !reachable) {
+      element.tabIndex = 0;
+      if (!element.hasAttribute('role')) element.setAttribute('role', 'group');
+      if (!element.hasAttribute('aria-label')) element.setAttribute('aria-label', element.dataset.label || 'Scrolling content');
+    }
+  }
+}
+
 function show(next) {
   if (state && next.version < state.version) return;
   state = next;
@@ -67,6 +82,8 @@ function show(next) {
     const fragment = document.createDocumentFragment();
     fragment.append(...renderApp(state, app), ...renderOverlays(state, app));
     phone.replaceChildren(fragment);
+    applyThemeColors(state.app?.theme);
+    markScrollables(phone);
     setBusy();
     restore();
     runEffects(state, app);
@@ -85,7 +102,9 @@ async function refresh() {
 
 async function start() {
   const dark = matchMedia('(prefers-color-scheme: dark)');
-  await sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => {});
+  // The answer to the appearance is the first state to draw; becoming active follows it.
+  const first = await sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => null);
+  if (first) show(first);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
@@ -96,5 +115,9 @@ async function start() {
     if (!state || wanted > state.version) refresh();
   });
 }
+
+// Formulas grow when their fonts arrive, and rows narrow with the window.
+document.fonts?.addEventListener('loadingdone', () => markScrollables(phone));
+window.addEventListener('resize', () => markScrollables(phone));
 
 start();

@@ -96,11 +96,26 @@ function isWebLink(url) {
   }
 }
 
+// The image renderer is needed only when someone shares: it is fetched then, once.
+let imageRenderer = null;
+function loadImageRenderer() {
+  imageRenderer ??= new Promise((resolve, reject) => {
+    const script = h('script', { src: '/node_modules/html-to-image/dist/html-to-image.js' });
+    script.addEventListener('load', () => resolve(window.htmlToImage));
+    script.addEventListener('error', () => {
+      imageRenderer = null;
+      reject(new Error('html-to-image did not load'));
+    });
+    document.head.append(script);
+  });
+  return imageRenderer;
+}
+
 async function renderShareImage(request, app) {
   const target = document.getElementById('solution-content');
   let image = null;
   try {
-    if (target && window.htmlToImage) {
+    if (target && await loadImageRenderer()) {
       const dark = matchMedia('(prefers-color-scheme: dark)').matches;
       target.classList.add('for-image');
       const blob = await window.htmlToImage.toBlob(target, {

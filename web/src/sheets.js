@@ -1,4 +1,5 @@
-import { h } from './dom.js';
+import { h, readableOn } from './dom.js';
+import { picture } from './pictures.js';
 
 function dialog(kind, label, content, extraClass = '') {
   return h('div', { class: `backdrop ${extraClass}` },
@@ -18,7 +19,7 @@ function introduction(sheet, app, positions) {
   const close = () => app.act('introduction', 'close', { identifier: sheet.identifier });
   const tint = /^#[0-9a-fA-F]{6}$/.test(sheet.content?.tintColor || '') ? sheet.content.tintColor : null;
   const element = dialog('introduction', 'Introduction', [
-    h('div', { class: 'intro-picture', 'aria-hidden': 'true' }, '△'),
+    h('div', { class: 'intro-picture' }, picture(page.image)),
     h('p', { class: 'intro-text', 'aria-live': 'polite' }, page.text || ''),
     h('div', { class: 'intro-dots', 'aria-hidden': 'true' },
       pages.map((_, index) => h('span', { class: index === position ? 'dot on' : 'dot' }))),
@@ -26,7 +27,7 @@ function introduction(sheet, app, positions) {
       position > 0 ? h('button', { type: 'button', class: 'dialog-button', onclick: () => go(position - 1) }, 'Back') : null,
       h('button', {
         type: 'button', class: 'dialog-button primary', 'data-autofocus': true,
-        style: tint ? { background: tint, color: '#fff' } : {},
+        style: tint ? { background: tint, color: readableOn(tint) } : {},
         onclick: () => (last ? close() : go(position + 1)),
       }, page.button || (last ? 'Done' : 'Next'))),
   ]);
@@ -73,6 +74,7 @@ function manual(sheet, app) {
       h('h2', { class: 'dialog-title' }, content.title || 'Assistance'),
       h('button', { type: 'button', class: 'icon-button', 'aria-label': 'Close help', 'data-autofocus': true, onclick: close }, '✕')),
     h('div', { class: 'manual-body' },
+      h('div', { class: 'manual-picture' }, picture(content.image)),
       h('p', {}, 'Type the values you know with the keypad: tap a row, then the keys. '
         + 'Three values, at least one of them a length, fix the triangle. '
         + 'The slider sets the decimal places; at ∞ results stay exact fractions. '

@@ -1,9 +1,12 @@
-import { h, cssColor } from './dom.js';
+import { h, cssColor, readableOn, safeHex } from './dom.js';
 import { typeset } from './latex.js';
 import { chartSvg } from './chart.js';
 
 function stepRow(row) {
-  const formula = typeset(h('div', { class: 'step-formula' }), row.latex, true);
+  // A formula wider than the row scrolls sideways inside it.
+  const formula = typeset(h('div', {
+    class: 'step-formula', 'data-label': row.title && !row.titleHidden ? row.title : 'Formula',
+  }), row.latex, true);
   return h('li', { class: 'step' },
     row.title && !row.titleHidden
       ? h('h3', { class: `step-title${row.titleFont === 'Avenir-Heavy' ? ' bold' : ''}` }, row.title) : null,
@@ -24,9 +27,12 @@ function embedAddress(id, options) {
   return `https://www.youtube-nocookie.com/embed/${id}${text ? `?${text}` : ''}`;
 }
 
+// A button in its theme colour, its title in the text colour that reads on it.
 function themed(theme, name) {
-  const view = theme && theme[name];
-  return view && view.backgroundColor ? { background: cssColor(view.backgroundColor, '') } : {};
+  const background = theme?.[name]?.backgroundColor;
+  if (!background) return {};
+  const hex = safeHex(background.hex, '');
+  return { background: cssColor(background, ''), ...(hex ? { color: readableOn(hex) } : {}) };
 }
 
 function videoStrip(row, app) {
@@ -99,7 +105,7 @@ export function renderSolutionPage(solution, app) {
     ? h('div', { class: 'busy', role: 'progressbar', 'aria-label': 'Working' }, h('div', { class: 'spinner' })) : null;
   return h('div', { class: 'solution-page' },
     actions,
-    h('div', { class: 'solution-scroll', id: 'solution-content', 'data-scroll': 'solution' },
+    h('div', { class: 'solution-scroll', id: 'solution-content', 'data-scroll': 'solution', 'data-label': 'Solution' },
       triangleSwitch(solution.triangles, app), sections),
     overlay);
 }

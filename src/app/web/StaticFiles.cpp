@@ -18,8 +18,8 @@ constexpr std::array<std::string_view, 2> servedPackageFolders = {
     "node_modules/html-to-image/dist/",
 };
 
-// Scripts go out as application/javascript with a charset, a type the HTTP library does not
-// compress: compressing KaTeX's 600 KB on every load costs seconds and saves nothing on loopback.
+// Text types carry their charset so that browsers need not guess; which files go out
+// compressed is StaticFileCache's choice.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> contentTypes = {{
     {".html", "text/html; charset=utf-8"},
     {".js", "application/javascript; charset=utf-8"},

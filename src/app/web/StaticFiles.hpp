@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/web/StaticFileCache.hpp"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +31,14 @@ class StaticFiles {
     // The Content-Type by extension; octet-stream for anything else.
     static std::string_view contentType(const std::filesystem::path& file);
 
+    // A resolved file as it goes out, read and compressed once (see StaticFileCache).
+    std::shared_ptr<const StaticFile> load(const std::filesystem::path& file) const {
+        return cache_->load(file);
+    }
+
   private:
     std::filesystem::path root_;
+    std::shared_ptr<StaticFileCache> cache_ = std::make_shared<StaticFileCache>();
 };
 
 }  // namespace tavo

@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
 
 namespace tavo {
 namespace {
@@ -70,18 +68,33 @@ WebReply actionReply(WebAppSession& session, const WebRequest& request) {
     return stoppedReply();
 }
 
-WebReply fileReply(const StaticFiles& files, const std::string& path) {
-    auto file = files.resolve(path);
-    if (!file) {
+// A page file, gzip-compressed when the browser takes it, or "not modified" when the
+// browser's copy is current.
+WebReply fileReply(const StaticFiles& files, const WebRequest& request) {
+    auto resolved = files.resolve(request.path);
+    if (!resolved) {
         return errorReply(404, "notFound", "no such file");
     }
-    std::ifstream stream(*file, std::ios::binary);
-    std::string content{std::istreambuf_iterator<char>(stream), {}};
-    if (!stream.good() && !stream.eof()) {
+    auto file = files.load(*resolved);
+    if (!file) {
         return errorReply(500, "unreadable", "the file cannot be read");
     }
-    return {200, std::string(StaticFiles::contentType(*file)), std::move(content),
-            {{"Cache-Control", "no-cache"}}};
+    WebReply reply{200, file->contentType, {},
+                   {{"Cache-Control", "no-cache"},
+                    {"ETag", file->etag},
+                    {"Last-Modified", file->lastModified},
+                    {"Vary", "Accept-Encoding"}}};
+    if (file->notModified(request.ifNoneMatch, request.ifModifiedSince)) {
+        reply.status = 304;
+        return reply;
+    }
+    if (!file->gzipped.empty() && StaticFileCache::acceptsGzip(request.acceptEncoding)) {
+        reply.headers.emplace_back("Content-Encoding", "gzip");
+        reply.body = file->gzipped;
+    } else {
+        reply.body = file->content;
+    }
+    return reply;
 }
 
 }  // namespace
@@ -102,7 +115,7 @@ WebReply routeRequest(WebAppSession& session, const StaticFiles& files,
     } else if (request.path.starts_with("/api/")) {
         reply = errorReply(404, "notFound", "no such API route");
     } else if (get) {
-        return fileReply(files, request.path);
+        return fileReply(files, request);
     } else {
         return errorReply(404, "notFound", "no such route");
     }

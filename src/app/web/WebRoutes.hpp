@@ -17,6 +17,10 @@ struct WebRequest {
     std::string contentType;
     std::string acceptLanguage;
     std::string body;
+    // What the browser holds and takes, for the page's files.
+    std::string acceptEncoding;
+    std::string ifNoneMatch;
+    std::string ifModifiedSince;
 };
 
 struct WebReply {

@@ -77,7 +77,9 @@ MHD_Result onRequest(void* server, MHD_Connection* connection, const char* url,
         auto request = std::make_unique<WebServer::Request>(WebServer::Request{
             connection,
             {method, decodePath(url), headerText(connection, "Content-Type"),
-             headerText(connection, "Accept-Language"), {}}});
+             headerText(connection, "Accept-Language"), {},
+             headerText(connection, "Accept-Encoding"), headerText(connection, "If-None-Match"),
+             headerText(connection, "If-Modified-Since")}});
         const auto length = header(connection, "Content-Length");
         const bool declaredTooLarge =
             length && std::strtoull(std::string(*length).c_str(), nullptr, 10) > self.maxBody();
