@@ -159,6 +159,15 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
     return compile(values, inputs);
 }
 
+bool CompiledFormula::sameStep(const Step& x, const Step& y) {
+    const auto sameOperand = [](const Operand& a, const Operand& b) {
+        return a.source == b.source && a.negated == b.negated && a.index == b.index &&
+               sameBits(a.constant, b.constant);
+    };
+    return x.operation == y.operation && sameOperand(x.left, y.left) &&
+           sameOperand(x.right, y.right);
+}
+
 CompiledFormula::Shape CompiledFormula::resultShape(double value, double written) {
     if (std::isnan(value)) {
         return Shape::kNaN;
@@ -226,14 +235,20 @@ std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::Reduc
     // turned by a minus before it, or else the text itself. The traced values are varied so
     // that no two sources share their digits by chance; where two still do (a tiny value added
     // to a huge one gives the huge one), the operand's source cannot be told and the trace
-    // compiles to nothing.
+    // compiles to nothing. Two results of the same computation on the same operands (a
+    // subexpression the text holds twice) are one source: the first is taken.
     bool ambiguous = false;
     const auto sourceOf = [&](double value, size_t before) {
         Operand operand;
         operand.constant = value;
-        const auto matches = [&operand, &ambiguous, value](double source, Operand::Source kind,
-                                                           size_t index) {
+        const auto matches = [&operand, &ambiguous, &tape, value](
+                                 double source, Operand::Source kind, size_t index) {
             if (!sameBits(value, source) && !sameBits(value, -source)) {
+                return;
+            }
+            if (kind == Operand::Source::kResult && operand.source == kind &&
+                operand.negated == !sameBits(value, source) &&
+                sameStep(tape.steps[operand.index], tape.steps[index])) {
                 return;
             }
             ambiguous = ambiguous || operand.source != Operand::Source::kConstant;

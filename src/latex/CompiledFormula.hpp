@@ -71,6 +71,8 @@ class CompiledFormula {
         std::vector<double> numbers;
     };
 
+    // Whether two steps compute the same operation on the same operands.
+    static bool sameStep(const Step& x, const Step& y);
     // The shape of a result written for `value`, which reads back as `written`.
     static Shape resultShape(double value, double written);
     std::optional<double> textual(const FormulaValues& values,

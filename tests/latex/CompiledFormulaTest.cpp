@@ -116,6 +116,16 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
          {{{"U", 2.8953561168289872e+181}, {"c", 1.0829495966070238e-234}, {"alpha", 2.1e221}},
           {{"U", 20}, {"c", 7}, {"alpha", 38.2}}},
          false},
+        // A subexpression the text holds twice gives two equal results of one computation:
+        // either is the operand, so the formula compiles.
+        {"c = \\frac{U\\cdot \\sin(gamma)}{\\sin(gamma)+\\sin(alpha)+\\sin(beta)}",
+         {{{"U", 20}, {"alpha", 38.21}, {"beta", 81.79}, {"gamma", 60}},
+          {{"U", 20}, {"alpha", 38.21}, {"beta", -81.79}, {"gamma", 60}}},
+         true},
+        {"A = \\frac{\\sqrt{\\left(a+b+c\\right)\\cdot \\left(b+c-a\\right)}\\cdot "
+         "\\sqrt{\\left(a+c-b\\right)\\cdot \\left(a+b-c\\right)}}{4}",
+         {{{"a", 5}, {"b", 8}, {"c", 7}}, {{"a", 5}, {"b", 8}, {"c", 17}}},
+         true},
         // Digits put in next to other digits run together with them.
         {"(a)3+1", {{{"a", 5}}, {{"a", 2.5}}}, false},
         {"a.5\\cdot2", {{{"a", 5}}, {{"a", 2.5}}}, false},
