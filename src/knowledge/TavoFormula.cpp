@@ -66,6 +66,8 @@ void TavoFormula::loadFormulas(std::string_view topic) {
     try {
         formulas = decodeFormulas(std::move(*content));
         currentTopic = std::string(topic);
+        bySearched_.clear();
+        indexedData_ = nullptr;
     } catch (const detail::DecodeError& error) {
         logLine("FORMULAS: {}.json rejected: {}", name, error.what());
     }
@@ -89,9 +91,9 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
         loadFormulas(topic);
     }
     std::vector<const Formula*> candidates;
-    for (const Formula& formula : formulas) {
-        const bool matches = formula.searched == searched && formula.subcategory == subcategory &&
-                             formula.topic == topic && !formula.alternativeOf;
+    for (const size_t position : formulasComputing(searched)) {
+        const Formula& formula = formulas[position];
+        const bool matches = formula.subcategory == subcategory && formula.topic == topic;
         if (matches && std::all_of(formula.given.begin(), formula.given.end(),
                                    [&available](const std::string& key) {
                                        return std::find(available.begin(), available.end(), key) !=
@@ -101,6 +103,22 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
         }
     }
     return candidates;
+}
+
+const std::vector<size_t>& TavoFormula::formulasComputing(std::string_view searched) {
+    if (indexedData_ != formulas.data() || indexedSize_ != formulas.size()) {
+        bySearched_.clear();
+        for (size_t position = 0; position < formulas.size(); ++position) {
+            if (!formulas[position].alternativeOf) {
+                bySearched_[formulas[position].searched].push_back(position);
+            }
+        }
+        indexedData_ = formulas.data();
+        indexedSize_ = formulas.size();
+    }
+    static const std::vector<size_t> none;
+    const auto found = bySearched_.find(searched);
+    return found == bySearched_.end() ? none : found->second;
 }
 
 std::vector<const Formula*> TavoFormula::alternativesOf(const Formula& formula) const {

@@ -2,6 +2,8 @@
 
 #include "knowledge/Formula.hpp"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,17 @@ class TavoFormula {
 
     // The formulas that take the other triangle where `formula` picks one of two, in file order.
     std::vector<const Formula*> alternativesOf(const Formula& formula) const;
+
+  private:
+    // The positions in `formulas` of the formulas that compute each key, alternatives left
+    // out: built on the first search after a load, so that a search compares the few formulas
+    // of its key rather than the whole file.
+    const std::vector<size_t>& formulasComputing(std::string_view searched);
+
+    std::map<std::string, std::vector<size_t>, std::less<>> bySearched_;
+    // What the index was built for; `formulas` may also be replaced from outside.
+    const Formula* indexedData_ = nullptr;
+    size_t indexedSize_ = 0;
 };
 
 }  // namespace tavo
