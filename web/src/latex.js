@@ -1,6 +1,5 @@
-// KaTeX's minified build comes as a classic script before the modules (a third of the size of
-// its module build), so it is here by the time the page first draws.
-const { katex } = window;
+// KaTeX's minified build comes as a deferred classic script (a third of the size of its module
+// build); the page draws nothing before the document is ready, by when it has run.
 
 // Typeset formulas are kept by their text: the same steps are drawn again after every action.
 const cache = new Map();
@@ -11,14 +10,14 @@ function typesetHtml(latex, displayMode) {
   let html = cache.get(key);
   if (html === undefined) {
     const options = { throwOnError: false, trust: false, displayMode, output: 'htmlAndMathml', strict: 'ignore' };
-    html = katex.renderToString(latex, options);
+    html = window.katex.renderToString(latex, options);
     // An unknown command shows as red source text; one without the line breaks of the step
     // texts is the last resort, so that raw LaTeX never reaches the screen.
     if (html.includes('katex-error')) {
-      html = katex.renderToString(latex.replace(/\\\\|\n/g, ' '), options);
+      html = window.katex.renderToString(latex.replace(/\\\\|\n/g, ' '), options);
     }
     if (html.includes('katex-error')) {
-      html = katex.renderToString('\\text{' + latex.replace(/[\\{}$&#^_%~]/g, ' ') + '}', options);
+      html = window.katex.renderToString('\\text{' + latex.replace(/[\\{}$&#^_%~]/g, ' ') + '}', options);
     }
     if (cache.size >= cacheLimit) cache.clear();
     cache.set(key, html);
