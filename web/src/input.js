@@ -1,5 +1,5 @@
 import { h, cssColor } from './dom.js';
-import { typeset } from './latex.js';
+import { typesetHidden } from './latex.js';
 
 // Keys typed on a hardware keyboard become taps on the app's keypad.
 const keyboardKeys = { '*': null, p: 'π', P: 'π' };
@@ -63,13 +63,13 @@ function inputRow(row, input, app) {
       }
     });
   }
-  const symbol = typeset(h('span', { class: 'symbol', 'aria-hidden': 'true' }), row.latex);
+  const symbol = typesetHidden(h('span', { class: 'symbol' }), row.latex);
   return h('li', { class: `input-row${marked ? ' marked' : ''}${current ? ' current' : ''}` },
     h('label', { class: 'row-title' }, row.title),
     h('div', { class: 'row-line' },
       symbol,
       field,
-      typeset(h('span', { class: 'unit', 'aria-hidden': 'true' }), row.unitLabel || '')),
+      typesetHidden(h('span', { class: 'unit' }), row.unitLabel || '')),
     marked && input.errorMessage
       ? h('p', {
         class: 'error-line', id: errorId,

@@ -4,7 +4,20 @@ import { renderOverlays, runEffects } from './overlays.js';
 import { applyThemeColors } from './dom.js';
 
 // The page only draws the state it is given and reports taps; every decision is the app's.
-const phone = document.getElementById('phone');
+// This module runs as soon as it has loaded, while the document and KaTeX may still be on
+// their way: the first request goes out at once, the drawing waits for both.
+const dark = matchMedia('(prefers-color-scheme: dark)');
+// The answer to the appearance is the first state to draw; becoming active follows it.
+const firstState = sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => null);
+// Deferred scripts (KaTeX) run after the document is parsed and before DOMContentLoaded; the
+// load event still comes should KaTeX fail to load.
+const documentReady = new Promise((resolve) => {
+  const ready = () => document.readyState === 'complete' || (document.readyState !== 'loading' && window.katex);
+  if (ready()) return resolve();
+  document.addEventListener('DOMContentLoaded', resolve, { once: true });
+  window.addEventListener('load', resolve, { once: true });
+});
+let phone = null;
 let state = null;
 let drawing = false;
 let wanted = 0;
@@ -69,27 +82,36 @@ function markScrollables(root) {
   }
 }
 
+function draw() {
+  drawing = false;
+  setBusy();
+  const restore = keepFocus();
+  const fragment = document.createDocumentFragment();
+  fragment.append(...renderApp(state, app), ...renderOverlays(state, app));
+  phone.replaceChildren(fragment);
+  applyThemeColors(state.app?.theme);
+  markScrollables(phone);
+  setBusy();
+  restore();
+  runEffects(state, app);
+  if (performance.getEntriesByName('tavo-first-draw').length === 0) performance.mark('tavo-first-draw');
+  document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
+}
+
+// Later states are drawn at the next frame, so that a burst of them is drawn once; the
+// first one at once, where nothing is on the screen yet to be replaced.
 function show(next) {
   if (state && next.version < state.version) return;
+  const first = !state;
   state = next;
   if (drawing) return;
+  if (first) {
+    draw();
+    return;
+  }
   drawing = true;
   setBusy();
-  requestAnimationFrame(() => {
-    drawing = false;
-    setBusy();
-    const restore = keepFocus();
-    const fragment = document.createDocumentFragment();
-    fragment.append(...renderApp(state, app), ...renderOverlays(state, app));
-    phone.replaceChildren(fragment);
-    applyThemeColors(state.app?.theme);
-    markScrollables(phone);
-    setBusy();
-    restore();
-    runEffects(state, app);
-    if (performance.getEntriesByName('tavo-first-draw').length === 0) performance.mark('tavo-first-draw');
-    document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
-  });
+  requestAnimationFrame(draw);
 }
 
 async function refresh() {
@@ -101,9 +123,12 @@ async function refresh() {
 }
 
 async function start() {
-  const dark = matchMedia('(prefers-color-scheme: dark)');
-  // The answer to the appearance is the first state to draw; becoming active follows it.
-  const first = await sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => null);
+  await documentReady;
+  phone = document.getElementById('phone');
+  // Formulas grow when their fonts arrive, and rows narrow with the window.
+  document.fonts?.addEventListener('loadingdone', () => markScrollables(phone));
+  window.addEventListener('resize', () => markScrollables(phone));
+  const first = await firstState;
   if (first) show(first);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
   await app.act('app', 'didBecomeActive');
@@ -115,9 +140,5 @@ async function start() {
     if (!state || wanted > state.version) refresh();
   });
 }
-
-// Formulas grow when their fonts arrive, and rows narrow with the window.
-document.fonts?.addEventListener('loadingdone', () => markScrollables(phone));
-window.addEventListener('resize', () => markScrollables(phone));
 
 start();
