@@ -2,6 +2,7 @@
 
 #include "charts/ChartData.hpp"
 #include "core/LocalizedString.hpp"
+#include "latex/Operation.hpp"
 #include "numbers/TavoMathOperation.hpp"
 
 #include <algorithm>
@@ -10,36 +11,14 @@
 #include <optional>
 
 namespace tavo {
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-}  // namespace
-
+// The drawing takes its sines and cosines from the evaluator's arithmetic, so a right or
+// straight angle is drawn exactly where the steps computed it exactly.
 double cosineOfDegrees(double degrees) {
-    if (std::fmod(degrees + 90, 180) == 0) {
-        return 0;
-    }
-    if (std::fmod(degrees, 360) == 0) {
-        return 1;
-    }
-    if (std::fmod(degrees - 180, 360) == 0) {
-        return -1;
-    }
-    return std::cos(degrees * kPi / 180);
+    return detail::operate(detail::Operation::kCos, degrees, 0);
 }
 
 double sineOfDegrees(double degrees) {
-    if (std::fmod(degrees, 180) == 0) {
-        return 0;
-    }
-    if (std::fmod(degrees - 90, 360) == 0) {
-        return 1;
-    }
-    if (std::fmod(degrees - 270, 360) == 0) {
-        return -1;
-    }
-    return std::sin(degrees * kPi / 180);
+    return detail::operate(detail::Operation::kSin, degrees, 0);
 }
 
 std::vector<ChartGroup> triangleDrawing(const ValuesMap& values, int places) {
