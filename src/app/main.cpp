@@ -2,6 +2,8 @@
 #include "app/EvalCommand.hpp"
 #include "app/ServeLauncher.hpp"
 #include "app/SolveCommand.hpp"
+#include "knowledge/FormulaSnapshot.hpp"
+#include "knowledge/TavoFormula.hpp"
 
 #include <iostream>
 
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     tavo::addVerboseFlag(app);
     app.require_subcommand(0, 1);
     app.fallthrough();
+
+    tavo::TavoFormula::shared().useSnapshots(tavo::builtInFormulaSnapshots());
 
     int exitCode = 0;
     tavo::addSolveCommand(app, exitCode);

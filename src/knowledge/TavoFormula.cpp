@@ -56,21 +56,37 @@ TavoFormula& TavoFormula::shared() {
 
 void TavoFormula::loadFormulas(std::string_view topic) {
     const std::string_view name = formulaFileName(topic);
-    std::optional<std::string> content =
-        name.empty() ? std::nullopt : ResourceBundle::shared().read(name, "json");
+    const std::optional<std::filesystem::path> location =
+        name.empty() ? std::nullopt : ResourceBundle::shared().path(name, "json");
+    if (location) {
+        const auto snapshot =
+            std::find_if(snapshots_.begin(), snapshots_.end(),
+                         [name](const FormulaFileSnapshot& each) { return each.name == name; });
+        if (snapshot != snapshots_.end() && fileHolds(*location, snapshot->source)) {
+            std::vector<Formula> loaded = formulasOf(*snapshot);
+            reportMalformedConditions(loaded);
+            replaceFormulas(std::move(loaded), topic);
+            return;
+        }
+    }
+    std::optional<std::string> content = location ? readFile(*location) : std::nullopt;
     if (!content) {
         logLine("FORMULAS: {} for topic \"{}\" (file \"{}\")",
                 toString(FormulaError::configurationFailed), topic, name);
         return;
     }
     try {
-        formulas = decodeFormulas(std::move(*content));
-        currentTopic = std::string(topic);
-        bySearched_.clear();
-        indexedData_ = nullptr;
+        replaceFormulas(decodeFormulas(std::move(*content)), topic);
     } catch (const detail::DecodeError& error) {
         logLine("FORMULAS: {}.json rejected: {}", name, error.what());
     }
+}
+
+void TavoFormula::replaceFormulas(std::vector<Formula> loaded, std::string_view topic) {
+    formulas = std::move(loaded);
+    currentTopic = std::string(topic);
+    bySearched_.clear();
+    indexedData_ = nullptr;
 }
 
 std::vector<Formula> TavoFormula::candidateFormulas(std::string_view subcategory,

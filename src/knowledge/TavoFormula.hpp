@@ -1,10 +1,12 @@
 #pragma once
 
 #include "knowledge/Formula.hpp"
+#include "knowledge/FormulaSnapshot.hpp"
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,10 @@ class TavoFormula {
     // log and the catalogue keeps what it had.
     void loadFormulas(std::string_view topic);
 
+    // Formula files decoded beforehand, each taken instead of parsing its file while the file
+    // holds exactly the snapshot's text; none at first.
+    void useSnapshots(std::span<const FormulaFileSnapshot> snapshots) { snapshots_ = snapshots; }
+
     // The formulas of this subcategory and topic that compute `searched` from keys all in
     // `available`, in file order. Alternatives of other formulas are never candidates.
     std::vector<Formula> candidateFormulas(std::string_view subcategory, std::string_view topic,
@@ -50,6 +56,10 @@ class TavoFormula {
     // of its key rather than the whole file.
     const std::vector<size_t>& formulasComputing(std::string_view searched);
 
+    // Takes a loaded file's formulas.
+    void replaceFormulas(std::vector<Formula> loaded, std::string_view topic);
+
+    std::span<const FormulaFileSnapshot> snapshots_;
     std::map<std::string, std::vector<size_t>, std::less<>> bySearched_;
     // What the index was built for; `formulas` may also be replaced from outside.
     const Formula* indexedData_ = nullptr;

@@ -3,12 +3,14 @@
 #include "platform/ExecutablePath.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace tavo {
@@ -137,6 +139,27 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     }
     content.resize(length);
     return content;
+}
+
+bool fileHolds(const std::filesystem::path& path, std::string_view content) {
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (file.descriptor < 0 || ::fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) != content.size()) {
+        return false;
+    }
+    // Nothing to map; a kernel file announces no size and may still have content.
+    if (content.empty()) {
+        char byte = 0;
+        return ::read(file.descriptor, &byte, 1) == 0;
+    }
+    void* const mapped = ::mmap(nullptr, content.size(), PROT_READ, MAP_PRIVATE, file.descriptor, 0);
+    if (mapped == MAP_FAILED) {
+        return false;
+    }
+    const bool same = std::memcmp(mapped, content.data(), content.size()) == 0;
+    ::munmap(mapped, content.size());
+    return same;
 }
 
 }  // namespace tavo

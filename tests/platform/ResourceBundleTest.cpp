@@ -39,5 +39,40 @@ TEST(ResourceBundle, ReadsWholeFiles) {
     EXPECT_FALSE(readFile(path).has_value()) << "a missing file";
 }
 
+// Only the very bytes count: a difference in the last byte of a file larger than a page, a
+// different length, or a file that cannot be mapped (a kernel file announces no size) is not
+// the content.
+TEST(ResourceBundle, TellsWhetherAFileHoldsExactlyAText) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tavo-holds-" + std::to_string(::getpid()) + ".bin");
+    std::string content(9'000, 'x');
+    content[0] = '\0';
+    std::ofstream(path, std::ios::binary) << content;
+    std::string lastByteChanged = content;
+    lastByteChanged.back() = 'y';
+    struct Case {
+        std::string_view label;
+        std::string expected;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the same bytes", content, true},
+        {"the last byte differs", lastByteChanged, false},
+        {"one byte shorter", content.substr(1), false},
+        {"one byte longer", content + "x", false},
+        {"nothing", "", false},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(fileHolds(path, test.expected), test.holds) << test.label;
+    }
+    std::filesystem::remove(path);
+    EXPECT_FALSE(fileHolds(path, content)) << "a missing file";
+    std::ofstream(path, std::ios::binary).close();
+    EXPECT_TRUE(fileHolds(path, "")) << "an empty file holds the empty text";
+    std::filesystem::remove(path);
+    EXPECT_FALSE(fileHolds("/proc/self/status", "")) << "a kernel file";
+    EXPECT_FALSE(fileHolds(std::filesystem::temp_directory_path(), "")) << "a folder";
+}
+
 }  // namespace
 }  // namespace tavo

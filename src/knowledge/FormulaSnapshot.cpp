@@ -1,0 +1,40 @@
+#include "knowledge/FormulaSnapshot.hpp"
+
+namespace tavo {
+namespace {
+
+std::vector<std::string> strings(std::span<const std::string_view> views) {
+    return {views.begin(), views.end()};
+}
+
+std::optional<std::string> optionalString(std::optional<std::string_view> view) {
+    return view ? std::optional<std::string>(*view) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
+    std::vector<Formula> formulas(snapshot.formulas.size());
+    for (std::size_t index = 0; index < formulas.size(); ++index) {
+        const FormulaRecord& record = snapshot.formulas[index];
+        Formula& formula = formulas[index];
+        formula.category = record.category;
+        formula.subcategory = record.subcategory;
+        formula.topic = record.topic;
+        formula.type = record.type;
+        formula.imageName = record.imageName;
+        formula.searched = record.searched;
+        formula.given = strings(record.given);
+        formula.latex = record.latex;
+        formula.identifier = record.identifier;
+        if (record.hasConditions) {
+            formula.conditions = strings(record.conditions);
+        }
+        formula.description = record.description;
+        formula.alternativeOf = optionalString(record.alternativeOf);
+        formula.note = optionalString(record.note);
+    }
+    return formulas;
+}
+
+}  // namespace tavo

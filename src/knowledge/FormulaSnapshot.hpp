@@ -1,0 +1,46 @@
+#pragma once
+
+#include "knowledge/Formula.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tavo {
+
+// A formula as plain constant data, its fields those of `Formula`.
+struct FormulaRecord {
+    std::string_view category;
+    std::string_view subcategory;
+    std::string_view topic;
+    std::string_view type;
+    std::string_view imageName;
+    std::string_view searched;
+    std::span<const std::string_view> given;
+    std::string_view latex;
+    std::string_view identifier;
+    bool hasConditions = false;
+    std::span<const std::string_view> conditions;
+    std::string_view description;
+    std::optional<std::string_view> alternativeOf;
+    std::optional<std::string_view> note;
+};
+
+// A formula file decoded when the program was built, with the exact text it was decoded from.
+// The file on disk stays what counts: the decoded formulas stand in for it only while it holds
+// that very text, which costs a comparison instead of a parse on every start.
+struct FormulaFileSnapshot {
+    std::string_view name;    // the resource name, e.g. "f_arbitraryTriangle"
+    std::string_view source;  // the file's bytes
+    std::span<const FormulaRecord> formulas;
+};
+
+// The formulas of a snapshot, as decodeFormulas gives them for its source text.
+std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot);
+
+// The snapshots built into the program that links the generated table; other programs have
+// none and always parse.
+std::span<const FormulaFileSnapshot> builtInFormulaSnapshots();
+
+}  // namespace tavo

@@ -1,0 +1,146 @@
+// Writes the C++ table of formula file snapshots that `tavo` is linked with: each file given is
+// decoded by the program's own loader, and its formulas are written out as constant data next
+// to the file's bytes. A file the loader rejects gets no snapshot, so the program reads and
+// rejects it at run time as it would without one.
+//   tavo_snapshot_writer OUTPUT.cpp NAME=FILE...
+
+#include "knowledge/TavoFormula.hpp"
+#include "platform/ResourceBundle.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// `bytes` as a C++ string view expression; every byte outside plain printable ASCII as a
+// three-digit octal escape, which can never run on into the next character.
+std::string literal(std::string_view bytes) {
+    std::string out = "std::string_view{\"";
+    std::size_t column = 0;
+    for (const char character : bytes) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '?') {
+            out += character;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\%03o", byte);
+            out += escaped;
+        }
+        // Long texts in lines of about a hundred characters, joined by the compiler.
+        if (++column == 100) {
+            out += "\"\n\"";
+            column = 0;
+        }
+    }
+    return out + "\", " + std::to_string(bytes.size()) + "}";
+}
+
+std::string optionalLiteral(const std::optional<std::string>& text) {
+    return text ? literal(*text) : "std::nullopt";
+}
+
+// Appends `texts` to the shared list of texts and returns the span over them.
+std::string listSpan(const std::vector<std::string>& texts, std::ostringstream& lists,
+                     std::size_t& listSize) {
+    const std::string span = "std::span<const std::string_view>(lists + " +
+                             std::to_string(listSize) + ", " + std::to_string(texts.size()) + ")";
+    for (const std::string& text : texts) {
+        lists << "    " << literal(text) << ",\n";
+    }
+    listSize += texts.size();
+    return span;
+}
+
+struct DecodedFile {
+    std::string name;
+    std::string source;
+    std::vector<tavo::Formula> formulas;
+};
+
+std::string snapshotSource(const std::vector<DecodedFile>& files) {
+    std::ostringstream lists;
+    std::ostringstream records;
+    std::ostringstream snapshots;
+    std::size_t listSize = 0;
+    for (std::size_t file = 0; file < files.size(); ++file) {
+        records << "constexpr FormulaRecord formulas" << file << "[] = {\n";
+        for (const tavo::Formula& formula : files[file].formulas) {
+            const std::vector<std::string> conditions =
+                formula.conditions ? formula.conditions->texts() : std::vector<std::string>{};
+            records << "  {" << literal(formula.category) << ", " << literal(formula.subcategory)
+                    << ", " << literal(formula.topic) << ", " << literal(formula.type) << ", "
+                    << literal(formula.imageName) << ", " << literal(formula.searched) << ",\n   "
+                    << listSpan(formula.given, lists, listSize) << ",\n   "
+                    << literal(formula.latex) << ",\n   " << literal(formula.identifier) << ", "
+                    << (formula.conditions ? "true" : "false") << ", "
+                    << listSpan(conditions, lists, listSize) << ",\n   "
+                    << literal(formula.description) << ",\n   "
+                    << optionalLiteral(formula.alternativeOf) << ", "
+                    << optionalLiteral(formula.note) << "},\n";
+        }
+        records << "};\n\nconstexpr std::string_view source" << file << " =\n"
+                << literal(files[file].source) << ";\n\n";
+        snapshots << "    {" << literal(files[file].name) << ", source" << file << ", formulas"
+                  << file << "},\n";
+    }
+    std::ostringstream out;
+    out << "// Generated at build time by tavo_snapshot_writer from the formula files; not to be\n"
+           "// edited.\n"
+           "#include \"knowledge/FormulaSnapshot.hpp\"\n\n"
+           "namespace tavo {\nnamespace {\n\n"
+        << "// Every formula's given keys and conditions, one after the other.\n"
+        << "constexpr std::string_view lists[] = {\n"
+        << lists.str() << "    std::string_view{},\n};\n\n"
+        << records.str() << "constexpr FormulaFileSnapshot snapshots[] = {\n"
+        << snapshots.str() << "    {std::string_view{}, std::string_view{}, {}},\n"
+        << "};\n\n}  // namespace\n\n"
+        << "std::span<const FormulaFileSnapshot> builtInFormulaSnapshots() {\n"
+        << "    return std::span<const FormulaFileSnapshot>(snapshots).first(" << files.size()
+        << ");\n}\n\n}  // namespace tavo\n";
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: tavo_snapshot_writer OUTPUT.cpp NAME=FILE...\n";
+        return 2;
+    }
+    std::vector<DecodedFile> files;
+    for (int argument = 2; argument < argc; ++argument) {
+        const std::string_view pair = argv[argument];
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) {
+            std::cerr << "tavo_snapshot_writer: expected NAME=FILE, got " << pair << "\n";
+            return 2;
+        }
+        const std::string path(pair.substr(equals + 1));
+        std::optional<std::string> source = tavo::readFile(path);
+        if (!source) {
+            std::cerr << "tavo_snapshot_writer: cannot read " << path << "\n";
+            return 1;
+        }
+        try {
+            std::vector<tavo::Formula> formulas = tavo::decodeFormulas(*source);
+            files.push_back({std::string(pair.substr(0, equals)), std::move(*source),
+                             std::move(formulas)});
+        } catch (const std::exception& error) {
+            std::cerr << "tavo_snapshot_writer: " << path
+                      << " rejected, no snapshot of it: " << error.what() << "\n";
+        }
+    }
+    std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
+    output << snapshotSource(files);
+    output.close();
+    if (!output) {
+        std::cerr << "tavo_snapshot_writer: cannot write " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "TempDataFolder.hpp"
+
+#include "knowledge/FormulaSnapshot.hpp"
+#include "knowledge/TavoFormula.hpp"
+#include "platform/Log.hpp"
+#include "platform/ResourceBundle.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace tavo {
+namespace {
+
+using testing::TempDataFolder;
+
+std::vector<std::string> conditionTexts(const Formula& formula) {
+    return formula.conditions ? formula.conditions->texts() : std::vector<std::string>{};
+}
+
+void expectSameFormulas(const std::vector<Formula>& actual, const std::vector<Formula>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t index = 0; index < actual.size(); ++index) {
+        const Formula& left = actual[index];
+        const Formula& right = expected[index];
+        SCOPED_TRACE("formula " + std::to_string(index) + " " + right.identifier);
+        EXPECT_EQ(left.category, right.category);
+        EXPECT_EQ(left.subcategory, right.subcategory);
+        EXPECT_EQ(left.topic, right.topic);
+        EXPECT_EQ(left.type, right.type);
+        EXPECT_EQ(left.imageName, right.imageName);
+        EXPECT_EQ(left.searched, right.searched);
+        EXPECT_EQ(left.given, right.given);
+        EXPECT_EQ(left.latex, right.latex);
+        EXPECT_EQ(left.identifier, right.identifier);
+        EXPECT_EQ(left.conditions.has_value(), right.conditions.has_value());
+        EXPECT_EQ(conditionTexts(left), conditionTexts(right));
+        EXPECT_EQ(left.description, right.description);
+        EXPECT_EQ(left.alternativeOf, right.alternativeOf);
+        EXPECT_EQ(left.note, right.note);
+    }
+}
+
+// Every shipped formula file with a snapshot: the snapshot was taken from the file as it is
+// now, and gives what parsing the file gives, field by field (texts with escapes and non-ASCII
+// characters included).
+TEST(FormulaSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
+    const std::span<const FormulaFileSnapshot> snapshots = builtInFormulaSnapshots();
+    ASSERT_FALSE(snapshots.empty());
+    for (const FormulaFileSnapshot& snapshot : snapshots) {
+        SCOPED_TRACE(std::string(snapshot.name));
+        const auto location = ResourceBundle::shared().path(snapshot.name, "json");
+        ASSERT_TRUE(location);
+        EXPECT_TRUE(fileHolds(*location, snapshot.source))
+            << "the snapshot is older than the file: rebuild";
+        const std::optional<std::string> text = readFile(*location);
+        ASSERT_TRUE(text);
+        expectSameFormulas(formulasOf(snapshot), decodeFormulas(*text));
+    }
+}
+
+// A snapshot whose formulas differ from what its source text parses to, so that a test can
+// tell which of the two a load took.
+constexpr std::string_view pyramidText =
+    R"([{"category": "Mathematics", "subcategory": "Geometry", "topic": "Pyramid",
+"type": "Equation", "imageName": "", "searched": "V", "given": ["a"], "latex": "V = a",
+"identifier": "parsed", "description": "caf\u00e9"}])";
+constexpr std::array<std::string_view, 2> givenKeys = {"a", "h"};
+constexpr std::array<std::string_view, 1> conditionList = {"a greaterThan 0"};
+constexpr std::array<FormulaRecord, 2> snapshotRecords = {
+    FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Relation", "image", "V", givenKeys,
+                  "V = a h", "fromSnapshot", true, conditionList, "d", "plain", "note"},
+    FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Equation", "", "V", givenKeys, "V = a",
+                  "plain", false, {}, "", std::nullopt, std::nullopt}};
+constexpr std::array<FormulaFileSnapshot, 2> testSnapshots = {
+    FormulaFileSnapshot{"f_sphereCalculator", "[]", {}},
+    FormulaFileSnapshot{"f_pyramid", pyramidText, snapshotRecords}};
+
+class FormulaSnapshotLoad : public TempDataFolder {};
+
+TEST_F(FormulaSnapshotLoad, TakenOnlyWhileTheFileHoldsTheSnapshotsText) {
+    std::string sameLengthEdit(pyramidText);
+    sameLengthEdit.replace(sameLengthEdit.find("parsed"), 6, "edited");
+    struct Case {
+        std::string_view label;
+        std::string file;
+        std::optional<std::string> identifier;  // absent: the load fails
+    };
+    const std::array cases = {
+        Case{"unchanged", std::string(pyramidText), "fromSnapshot"},
+        Case{"one word changed, same length", sameLengthEdit, "edited"},
+        Case{"a byte appended", std::string(pyramidText) + " ", "parsed"},
+        Case{"a byte order mark in front", "\xEF\xBB\xBF" + std::string(pyramidText), "parsed"},
+        Case{"cut short", std::string(pyramidText.substr(0, pyramidText.size() - 1)),
+             std::nullopt},
+        Case{"empty", "", std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.label));
+        writeResource("f_pyramid", test.file);
+        TavoFormula catalogue;
+        catalogue.useSnapshots(testSnapshots);
+        ScopedLogCapture log;
+        catalogue.loadFormulas("Pyramid");
+        if (!test.identifier) {
+            EXPECT_FALSE(catalogue.currentTopic);
+            EXPECT_EQ(log.lines().size(), 1u) << "rejected as without a snapshot";
+            continue;
+        }
+        ASSERT_FALSE(catalogue.formulas.empty());
+        EXPECT_EQ(catalogue.currentTopic, "Pyramid");
+        EXPECT_EQ(catalogue.formulas[0].identifier, *test.identifier);
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST_F(FormulaSnapshotLoad, GivesEveryFieldAndStillNeedsTheFile) {
+    TavoFormula catalogue;
+    catalogue.useSnapshots(testSnapshots);
+    {
+        ScopedLogCapture log;
+        catalogue.loadFormulas("Pyramid");
+        EXPECT_FALSE(catalogue.currentTopic) << "no file, no formulas, snapshot or not";
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    writeResource("f_pyramid", pyramidText);
+    catalogue.loadFormulas("Pyramid");
+    ASSERT_EQ(catalogue.formulas.size(), 2u);
+    const Formula& formula = catalogue.formulas[0];
+    EXPECT_EQ(formula.type, "Relation");
+    EXPECT_EQ(formula.imageName, "image");
+    EXPECT_EQ(formula.given, (std::vector<std::string>{"a", "h"}));
+    EXPECT_EQ(formula.latex, "V = a h");
+    EXPECT_EQ(conditionTexts(formula), std::vector<std::string>{"a greaterThan 0"});
+    EXPECT_EQ(formula.alternativeOf, "plain");
+    EXPECT_EQ(formula.note, "note");
+    EXPECT_FALSE(catalogue.formulas[1].conditions);
+    EXPECT_FALSE(catalogue.formulas[1].alternativeOf);
+    EXPECT_FALSE(catalogue.formulas[1].note);
+    const std::vector<const Formula*> candidates =
+        catalogue.candidateFormulaRefs("Geometry", "Pyramid", "V", {"a", "h"});
+    ASSERT_EQ(candidates.size(), 1u) << "the index is built for the snapshot's formulas";
+    EXPECT_EQ(candidates[0]->identifier, "plain");
+    EXPECT_EQ(catalogue.alternativesOf(*candidates[0]),
+              std::vector<const Formula*>{&catalogue.formulas[0]});
+
+    writeResource("f_sphereCalculator", "[]");
+    catalogue.loadFormulas("Sphere");
+    EXPECT_EQ(catalogue.currentTopic, "Sphere") << "an empty file's snapshot is no formula";
+    EXPECT_TRUE(catalogue.formulas.empty());
+}
+
+}  // namespace
+}  // namespace tavo
