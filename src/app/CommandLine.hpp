@@ -11,4 +11,10 @@ void addVerboseFlag(CLI::App& app);
 // 0 after --help or --version, and 2 for a usage error (the message on stderr).
 int parseAndRun(CLI::App& app, int argc, char** argv, const int& exitCode);
 
+// Ends a one-shot command's process once its output is written: the knowledge base and the
+// other shared state are left to the system rather than freed piece by piece, which costs a
+// short run more than reading them did. A sanitizer build ends normally, so that its leak
+// check still runs.
+[[noreturn]] void endProcess(int exitCode);
+
 }  // namespace tavo

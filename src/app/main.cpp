@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
             std::cout << app.help();
         }
     });
-    return tavo::parseAndRun(app, argc, argv, exitCode);
+    tavo::endProcess(tavo::parseAndRun(app, argc, argv, exitCode));
 }
