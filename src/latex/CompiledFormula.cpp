@@ -12,10 +12,11 @@
 namespace tavo {
 namespace {
 
-// A formula is compiled on its third evaluation that no compilation covers: compiling costs
-// a few evaluations of the text, which one calculation in a process of its own, evaluating a
-// formula once or twice, would pay for nothing.
-constexpr int kUsesBeforeCompiling = 3;
+// A formula is compiled on its fourth evaluation that no compilation covers: compiling costs
+// a few evaluations of the text, which one calculation in a process of its own would pay for
+// nothing; such a calculation (three sides: every step and both checks) evaluates no formula
+// more than three times.
+constexpr int kUsesBeforeCompiling = 4;
 // Patterns of signs compiled per formula, and compilations that may fail before the formula is
 // left to the text for good.
 constexpr size_t kMostTapes = 4;

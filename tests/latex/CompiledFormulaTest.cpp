@@ -133,8 +133,9 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
     for (const Case& test : cases) {
         CompiledFormula compiled("Equation", {}, test.latex);
         expectSameAsText("Equation", {}, test.latex, test.valueSets, compiled);
+        // Evaluated often enough for any formula that compiles at all to be compiled.
         CompiledFormula first("Equation", {}, test.latex);
-        for (int use = 0; use < 3; ++use) {
+        for (int use = 0; use < 8; ++use) {
             (void)first.evaluate(test.valueSets.front());
         }
         EXPECT_EQ(first.compiledPatterns() > 0, test.compiles) << test.latex;
