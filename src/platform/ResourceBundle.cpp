@@ -3,11 +3,11 @@
 #include "platform/ExecutablePath.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -143,23 +143,29 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 
 bool fileHolds(const std::filesystem::path& path, std::string_view content) {
     const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (file.descriptor < 0 || ::fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::size_t>(status.st_size) != content.size()) {
+    if (file.descriptor < 0) {
         return false;
     }
-    // Nothing to map; a kernel file announces no size and may still have content.
-    if (content.empty()) {
-        char byte = 0;
-        return ::read(file.descriptor, &byte, 1) == 0;
+    // A piece at a time through one small buffer: a buffer of the file's size would take fresh
+    // pages, and a mapping of the file would end the process (SIGBUS) were the file cut short
+    // while it is compared.
+    std::array<char, 8192> piece;
+    std::size_t compared = 0;
+    while (true) {
+        const ssize_t got = ::read(file.descriptor, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0 && compared == content.size();
+        }
+        const auto length = static_cast<std::size_t>(got);
+        if (length > content.size() - compared ||
+            std::memcmp(piece.data(), content.data() + compared, length) != 0) {
+            return false;
+        }
+        compared += length;
     }
-    void* const mapped = ::mmap(nullptr, content.size(), PROT_READ, MAP_PRIVATE, file.descriptor, 0);
-    if (mapped == MAP_FAILED) {
-        return false;
-    }
-    const bool same = std::memcmp(mapped, content.data(), content.size()) == 0;
-    ::munmap(mapped, content.size());
-    return same;
 }
 
 }  // namespace tavo

@@ -38,9 +38,8 @@ private:
 // Reads a whole file; absent when it cannot be opened or read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
-// Whether the file can be read and holds exactly `content`. The file is mapped rather than read
-// into a buffer: its pages come from the page cache many at a time, where a buffer would need
-// fresh memory, page by page.
+// Whether the file can be read and holds exactly `content`; cheaper than reading it, as it
+// needs no buffer of the file's size.
 bool fileHolds(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace tavo

@@ -39,15 +39,16 @@ TEST(ResourceBundle, ReadsWholeFiles) {
     EXPECT_FALSE(readFile(path).has_value()) << "a missing file";
 }
 
-// Only the very bytes count: a difference in the last byte of a file larger than a page, a
-// different length, or a file that cannot be mapped (a kernel file announces no size) is not
-// the content.
+// Only the very bytes count: a difference in the last byte of a file read in several pieces, a
+// different length, a kernel file that announces no size but has content, a folder.
 TEST(ResourceBundle, TellsWhetherAFileHoldsExactlyAText) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("tavo-holds-" + std::to_string(::getpid()) + ".bin");
-    std::string content(9'000, 'x');
+    std::string content(20'000, 'x');
     content[0] = '\0';
     std::ofstream(path, std::ios::binary) << content;
+    std::string firstByteChanged = content;
+    firstByteChanged.front() = 'x';
     std::string lastByteChanged = content;
     lastByteChanged.back() = 'y';
     struct Case {
@@ -57,6 +58,7 @@ TEST(ResourceBundle, TellsWhetherAFileHoldsExactlyAText) {
     };
     const Case cases[] = {
         {"the same bytes", content, true},
+        {"the first byte differs", firstByteChanged, false},
         {"the last byte differs", lastByteChanged, false},
         {"one byte shorter", content.substr(1), false},
         {"one byte longer", content + "x", false},
