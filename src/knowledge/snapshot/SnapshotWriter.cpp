@@ -40,6 +40,28 @@ std::string literal(std::string_view bytes) {
     return out + "\", " + std::to_string(bytes.size()) + "}";
 }
 
+// `bytes` as the initialiser of a char array: one string literal that long would exceed what a
+// compiler must accept (65,536 characters), and a strict one says so.
+std::string charArray(std::string_view bytes) {
+    std::string out = "{";
+    std::size_t column = 0;
+    for (const char character : bytes) {
+        const auto byte = static_cast<unsigned char>(character);
+        char element[8];
+        if (byte >= 0x20 && byte < 0x7F && byte != '\'' && byte != '\\') {
+            std::snprintf(element, sizeof element, "'%c',", byte);
+        } else {
+            std::snprintf(element, sizeof element, "'\\%03o',", byte);
+        }
+        out += element;
+        if (++column == 20) {
+            out += "\n";
+            column = 0;
+        }
+    }
+    return out + "}";
+}
+
 std::string optionalLiteral(const std::optional<std::string>& text) {
     return text ? literal(*text) : "std::nullopt";
 }
@@ -83,10 +105,13 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                     << optionalLiteral(formula.alternativeOf) << ", "
                     << optionalLiteral(formula.note) << "},\n";
         }
-        records << "};\n\nconstexpr std::string_view source" << file << " =\n"
-                << literal(files[file].source) << ";\n\n";
-        snapshots << "    {" << literal(files[file].name) << ", source" << file << ", formulas"
-                  << file << "},\n";
+        // Each array ends in an empty record, so that a file of no formulas still gives one;
+        // the span leaves it out. A decoded file is never empty, so neither is its source.
+        records << "  FormulaRecord{},\n};\n\nconstexpr char source" << file
+                << "[] = " << charArray(files[file].source) << ";\n\n";
+        snapshots << "    {" << literal(files[file].name) << ", std::string_view(source" << file
+                  << ", sizeof source" << file << "), std::span<const FormulaRecord>(formulas"
+                  << file << ").first(" << files[file].formulas.size() << ")},\n";
     }
     std::ostringstream out;
     out << "// Generated at build time by tavo_snapshot_writer from the formula files; not to be\n"
