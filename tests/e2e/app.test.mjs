@@ -73,7 +73,7 @@ async function assertAccessible(screen) {
 }
 
 async function unitOf(key) {
-  return page.locator(`.input-row:has(input[data-key="${key}"]) .unit .katex-html`).textContent();
+  return page.locator(`.input-row:has(input[data-key="${key}"]) .unit`).textContent();
 }
 
 before(async () => {

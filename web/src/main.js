@@ -2,30 +2,30 @@ import { fetchState, sendAction, watchVersions } from './api.js';
 import { renderApp } from './screens.js';
 import { renderOverlays, runEffects } from './overlays.js';
 import { applyThemeColors } from './dom.js';
+import { loadKatex, takeWaiting } from './latex.js';
 
 // The page only draws the state it is given and reports taps; every decision is the app's.
-// This module runs as soon as it has loaded, while the document and KaTeX may still be on
-// their way: the first request goes out at once, the drawing waits for both.
+// This module runs as soon as it has loaded, while the document may still be on its way: the
+// first request goes out at once, the drawing waits for the document. KaTeX comes after the
+// first screen, which needs none of it.
 const dark = matchMedia('(prefers-color-scheme: dark)');
 // The answer to the appearance is the first state to draw; becoming active follows it.
 const firstState = sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => null);
-// Deferred scripts (KaTeX) run after the document is parsed and before DOMContentLoaded; the
-// load event still comes should KaTeX fail to load.
 const documentReady = new Promise((resolve) => {
-  const ready = () => document.readyState === 'complete' || (document.readyState !== 'loading' && window.katex);
-  if (ready()) return resolve();
+  if (document.readyState !== 'loading') return resolve();
   document.addEventListener('DOMContentLoaded', resolve, { once: true });
-  window.addEventListener('load', resolve, { once: true });
 });
 let phone = null;
 let state = null;
 let drawing = false;
+// Formulas on the screen wait for KaTeX, which is on its way.
+let typesetting = false;
 let wanted = 0;
 let pending = 0;
 
 // aria-busy stays true while a tap is on its way and its state is not drawn yet.
 function setBusy() {
-  phone.setAttribute('aria-busy', String(pending > 0 || drawing || !state));
+  phone.setAttribute('aria-busy', String(pending > 0 || drawing || typesetting || !state));
 }
 
 const app = {
@@ -94,7 +94,17 @@ function draw() {
   setBusy();
   restore();
   runEffects(state, app);
-  if (performance.getEntriesByName('tavo-first-draw').length === 0) performance.mark('tavo-first-draw');
+  if (takeWaiting() && !typesetting) {
+    typesetting = true;
+    setBusy();
+    loadKatex().then(() => {
+      typesetting = false;
+      app.redraw();
+    });
+  }
+  if (!typesetting && performance.getEntriesByName('tavo-first-draw').length === 0) {
+    performance.mark('tavo-first-draw');
+  }
   document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
 }
 
@@ -130,6 +140,8 @@ async function start() {
   window.addEventListener('resize', () => markScrollables(phone));
   const first = await firstState;
   if (first) show(first);
+  // Ready before the first calculation is answered.
+  loadKatex();
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
