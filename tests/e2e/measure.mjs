@@ -66,14 +66,21 @@ async function coldLoad(path, ready) {
   return result;
 }
 
-// The app is usable once it has drawn the first state it was sent.
+// The app is usable once it has drawn the first state it was sent, and on the screen once
+// the browser has painted it (the toolbar's title, timed by Element Timing).
 const appReady = () => new Promise((resolve) => {
+  const paints = [];
+  new PerformanceObserver((list) => paints.push(...list.getEntries()))
+    .observe({ type: 'element', buffered: true });
   const check = () => {
     const mark = performance.getEntriesByName('tavo-first-draw')[0];
-    if (!mark) return setTimeout(check, 5);
-    const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+    const painted = mark && paints.find((entry) => entry.identifier === 'first-screen');
+    if (!painted) return setTimeout(check, 5);
+    const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]
+      .filter((entry) => entry.responseEnd <= painted.startTime);
     resolve({
       time: mark.startTime,
+      painted: painted.startTime,
       bytes: entries.reduce((sum, entry) => sum + (entry.transferSize || 0), 0),
       files: entries.length,
     });
@@ -98,7 +105,8 @@ for (let i = 0; i < 11; i++) {
 }
 summary('bare static file, cold load', bare.map((load) => load.time));
 summary('first usable screen, cold load', app.map((load) => load.time));
-console.log(`first load: ${app[0].files} requests, ${(app[0].bytes / 1024).toFixed(0)} KiB transferred`);
+summary('first usable screen painted, cold load', app.map((load) => load.painted));
+console.log(`first load: ${app[0].files} requests, ${(app[0].bytes / 1024).toFixed(0)} KiB transferred before the first screen was painted`);
 await browser.close();
 await server.stop();
 removeDataDir(dataDir);

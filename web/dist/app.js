@@ -227,8 +227,10 @@ function takeWaiting() {
 
 // Fills `element` with the typeset formula; KaTeX keeps MathML beside the drawing for
 // screen readers.
+// Until KaTeX has loaded, the element stays empty and marked.
 function typeset(element, latex, displayMode = false) {
   element.innerHTML = typesetHtml(String(latex ?? ''), displayMode, 'htmlAndMathml');
+  if (!element.innerHTML && latex && !window.katex) element.classList.add('formula-waiting');
   return element;
 }
 
@@ -305,6 +307,7 @@ function typesetHidden(element, latex) {
     element.innerHTML = plain;
   } else {
     element.innerHTML = typesetHtml(text, false, 'html');
+    if (!element.innerHTML && text && !window.katex) element.classList.add('formula-waiting');
   }
   return element;
 }
@@ -703,7 +706,8 @@ function toolbar(toolbarState, app) {
       'data-focus': 'menu-button',
       onclick: () => app.act('toolbar', 'menuButton'),
     }, icons.menu),
-    h('h1', { class: 'toolbar-title' }, (toolbarState.title || '').trim()),
+    // Its paint is the first screen's, timed by the browser (Element Timing).
+    h('h1', { class: 'toolbar-title', elementtiming: 'first-screen' }, (toolbarState.title || '').trim()),
     h('div', { class: 'toolbar-buttons' }, buttons));
 }
 
@@ -1286,6 +1290,7 @@ let state = null;
 let drawing = false;
 // Formulas on the screen wait for KaTeX, which is on its way.
 let typesetting = false;
+let redrawWithKatex = false;
 let wanted = 0;
 let pending = 0;
 
@@ -1348,7 +1353,13 @@ function markScrollables(root) {
   }
 }
 
+// After the frame being drawn has been painted.
+function afterPaint(run) {
+  requestAnimationFrame(() => setTimeout(run, 0));
+}
+
 function draw() {
+  const first = !performance.getEntriesByName('tavo-first-draw').length;
   drawing = false;
   setBusy();
   const restore = keepFocus();
@@ -1356,21 +1367,31 @@ function draw() {
   fragment.append(...renderApp(state, app), ...renderOverlays(state, app));
   phone.replaceChildren(fragment);
   applyThemeColors(state.app?.theme);
-  markScrollables(phone);
+  // Measuring the regions forces a layout; the first screen is painted before that.
+  if (first) afterPaint(() => markScrollables(phone));
+  else markScrollables(phone);
   setBusy();
   restore();
   runEffects(state, app);
-  if (takeWaiting() && !typesetting) {
-    typesetting = true;
+  // Formulas drawn before KaTeX had loaded are drawn again once it has; the screen counts as
+  // ready meanwhile unless one of them is in sight (not on a hidden page or the closed menu).
+  if (takeWaiting()) {
+    typesetting ||= [...phone.querySelectorAll('.formula-waiting')]
+      .some((formula) => !formula.closest('[hidden], [aria-hidden="true"]'));
     setBusy();
-    loadKatex().then(() => {
-      typesetting = false;
-      app.redraw();
-    });
+    if (!redrawWithKatex) {
+      redrawWithKatex = true;
+      const redraw = () => loadKatex().then(() => {
+        redrawWithKatex = false;
+        typesetting = false;
+        app.redraw();
+      });
+      // What is in sight waits for KaTeX; the rest is painted first.
+      if (typesetting) redraw();
+      else afterPaint(redraw);
+    }
   }
-  if (!typesetting && performance.getEntriesByName('tavo-first-draw').length === 0) {
-    performance.mark('tavo-first-draw');
-  }
+  if (first && !typesetting) performance.mark('tavo-first-draw');
   document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
 }
 
@@ -1406,9 +1427,11 @@ async function start() {
   window.addEventListener('resize', () => markScrollables(phone));
   const first = await firstState;
   if (first) show(first);
-  // Ready before the first calculation is answered.
-  loadKatex();
+  // Ready before the first calculation is answered, but not in the way of the first paint.
+  afterPaint(loadKatex);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
+  // Its answer is drawn anew: after the first screen is on its way to the display.
+  await new Promise((resolve) => afterPaint(resolve));
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') app.act('app', 'didBecomeActive');

@@ -73,8 +73,10 @@ export function takeWaiting() {
 
 // Fills `element` with the typeset formula; KaTeX keeps MathML beside the drawing for
 // screen readers.
+// Until KaTeX has loaded, the element stays empty and marked.
 export function typeset(element, latex, displayMode = false) {
   element.innerHTML = typesetHtml(String(latex ?? ''), displayMode, 'htmlAndMathml');
+  if (!element.innerHTML && latex && !window.katex) element.classList.add('formula-waiting');
   return element;
 }
 
@@ -151,6 +153,7 @@ export function typesetHidden(element, latex) {
     element.innerHTML = plain;
   } else {
     element.innerHTML = typesetHtml(text, false, 'html');
+    if (!element.innerHTML && text && !window.katex) element.classList.add('formula-waiting');
   }
   return element;
 }

@@ -20,6 +20,7 @@ let state = null;
 let drawing = false;
 // Formulas on the screen wait for KaTeX, which is on its way.
 let typesetting = false;
+let redrawWithKatex = false;
 let wanted = 0;
 let pending = 0;
 
@@ -82,7 +83,13 @@ function markScrollables(root) {
   }
 }
 
+// After the frame being drawn has been painted.
+function afterPaint(run) {
+  requestAnimationFrame(() => setTimeout(run, 0));
+}
+
 function draw() {
+  const first = !performance.getEntriesByName('tavo-first-draw').length;
   drawing = false;
   setBusy();
   const restore = keepFocus();
@@ -90,21 +97,31 @@ function draw() {
   fragment.append(...renderApp(state, app), ...renderOverlays(state, app));
   phone.replaceChildren(fragment);
   applyThemeColors(state.app?.theme);
-  markScrollables(phone);
+  // Measuring the regions forces a layout; the first screen is painted before that.
+  if (first) afterPaint(() => markScrollables(phone));
+  else markScrollables(phone);
   setBusy();
   restore();
   runEffects(state, app);
-  if (takeWaiting() && !typesetting) {
-    typesetting = true;
+  // Formulas drawn before KaTeX had loaded are drawn again once it has; the screen counts as
+  // ready meanwhile unless one of them is in sight (not on a hidden page or the closed menu).
+  if (takeWaiting()) {
+    typesetting ||= [...phone.querySelectorAll('.formula-waiting')]
+      .some((formula) => !formula.closest('[hidden], [aria-hidden="true"]'));
     setBusy();
-    loadKatex().then(() => {
-      typesetting = false;
-      app.redraw();
-    });
+    if (!redrawWithKatex) {
+      redrawWithKatex = true;
+      const redraw = () => loadKatex().then(() => {
+        redrawWithKatex = false;
+        typesetting = false;
+        app.redraw();
+      });
+      // What is in sight waits for KaTeX; the rest is painted first.
+      if (typesetting) redraw();
+      else afterPaint(redraw);
+    }
   }
-  if (!typesetting && performance.getEntriesByName('tavo-first-draw').length === 0) {
-    performance.mark('tavo-first-draw');
-  }
+  if (first && !typesetting) performance.mark('tavo-first-draw');
   document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
 }
 
@@ -140,9 +157,11 @@ async function start() {
   window.addEventListener('resize', () => markScrollables(phone));
   const first = await firstState;
   if (first) show(first);
-  // Ready before the first calculation is answered.
-  loadKatex();
+  // Ready before the first calculation is answered, but not in the way of the first paint.
+  afterPaint(loadKatex);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
+  // Its answer is drawn anew: after the first screen is on its way to the display.
+  await new Promise((resolve) => afterPaint(resolve));
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') app.act('app', 'didBecomeActive');
