@@ -92,8 +92,9 @@ test('first start shows the privacy notice over the introduction', async () => {
   await open();
   const privacy = page.getByRole('alertdialog');
   await privacy.waitFor();
-  assert.ok(await privacy.evaluate((element) => element.contains(document.activeElement)),
-    'the notice takes the focus');
+  // In one go, as a state drawn between finding the notice and asking would leave its old copy.
+  assert.ok(await page.evaluate(() => document.querySelector('[role="alertdialog"]')
+    ?.contains(document.activeElement)), 'the notice takes the focus');
   await assertAccessible('privacy notice');
   await acceptAlerts();
   assert.equal(await page.getByRole('alertdialog').count(), 0);
@@ -210,9 +211,11 @@ test('an impossible triangle marks its rows and says why', async () => {
 });
 
 test('the keypad reads like a calculator, at phone width and in a desktop window', async () => {
-  const rows = () => page.locator('.keypad button').evaluateAll((buttons) => {
+  // In one go: a state arriving between the query and the measuring (a notice running out)
+  // would leave detached buttons, all at the top.
+  const rows = () => page.evaluate(() => {
     const lines = new Map();
-    for (const button of buttons) {
+    for (const button of document.querySelectorAll('.keypad button')) {
       const { top } = button.getBoundingClientRect();
       const line = [...lines.keys()].find((y) => Math.abs(y - top) < 4) ?? top;
       lines.set(line, [...(lines.get(line) || []), button.getAttribute('aria-label')]);

@@ -225,13 +225,31 @@ function takeWaiting() {
   return was;
 }
 
+// Until KaTeX has loaded, a formula's element stays empty and keeps what to fill it with.
+function fill(element, latex, displayMode, output) {
+  element.innerHTML = typesetHtml(latex, displayMode, output);
+  if (latex && !window.katex) {
+    element.classList.add('formula-waiting');
+    Object.assign(element.dataset, { latex, output, display: displayMode ? '1' : '' });
+  }
+  return element;
+}
+
+// Typesets the formulas left empty under `root`, in their place: nothing else is drawn
+// again, so focus and scrolling stay as they are.
+function fillWaiting(root) {
+  for (const element of root.querySelectorAll('.formula-waiting')) {
+    const { latex, output, display } = element.dataset;
+    element.classList.remove('formula-waiting');
+    for (const name of ['latex', 'output', 'display']) delete element.dataset[name];
+    fill(element, latex, Boolean(display), output);
+  }
+}
+
 // Fills `element` with the typeset formula; KaTeX keeps MathML beside the drawing for
 // screen readers.
-// Until KaTeX has loaded, the element stays empty and marked.
 function typeset(element, latex, displayMode = false) {
-  element.innerHTML = typesetHtml(String(latex ?? ''), displayMode, 'htmlAndMathml');
-  if (!element.innerHTML && latex && !window.katex) element.classList.add('formula-waiting');
-  return element;
+  return fill(element, String(latex ?? ''), displayMode, 'htmlAndMathml');
 }
 
 const greek = {
@@ -302,16 +320,12 @@ function typesetHidden(element, latex) {
   const text = String(latex ?? '');
   const plain = plainMath(text);
   element.setAttribute('aria-hidden', 'true');
-  if (plain !== null) {
-    element.classList.add('plain-math');
-    element.innerHTML = plain;
-  } else {
-    element.innerHTML = typesetHtml(text, false, 'html');
-    if (!element.innerHTML && text && !window.katex) element.classList.add('formula-waiting');
-  }
+  if (plain === null) return fill(element, text, false, 'html');
+  element.classList.add('plain-math');
+  element.innerHTML = plain;
   return element;
 }
-return { loadKatex, takeWaiting, typeset, plainMath, typesetHidden };
+return { loadKatex, takeWaiting, fillWaiting, typeset, plainMath, typesetHidden };
 })();
 
 // input.js
@@ -1272,7 +1286,7 @@ const { fetchState, sendAction, watchVersions } = module_api;
 const { renderApp } = module_screens;
 const { renderOverlays, runEffects } = module_overlays;
 const { applyThemeColors } = module_dom;
-const { loadKatex, takeWaiting } = module_latex;
+const { fillWaiting, loadKatex, takeWaiting } = module_latex;
 
 // The page only draws the state it is given and reports taps; every decision is the app's.
 // This module runs as soon as it has loaded, while the document may still be on its way: the
@@ -1290,7 +1304,7 @@ let state = null;
 let drawing = false;
 // Formulas on the screen wait for KaTeX, which is on its way.
 let typesetting = false;
-let redrawWithKatex = false;
+let katexAsked = false;
 let wanted = 0;
 let pending = 0;
 
@@ -1373,26 +1387,32 @@ function draw() {
   setBusy();
   restore();
   runEffects(state, app);
-  // Formulas drawn before KaTeX had loaded are drawn again once it has; the screen counts as
+  // Formulas drawn before KaTeX had loaded are filled in once it has; the screen counts as
   // ready meanwhile unless one of them is in sight (not on a hidden page or the closed menu).
   if (takeWaiting()) {
     typesetting ||= [...phone.querySelectorAll('.formula-waiting')]
       .some((formula) => !formula.closest('[hidden], [aria-hidden="true"]'));
     setBusy();
-    if (!redrawWithKatex) {
-      redrawWithKatex = true;
-      const redraw = () => loadKatex().then(() => {
-        redrawWithKatex = false;
-        typesetting = false;
-        app.redraw();
-      });
+    if (!katexAsked) {
+      katexAsked = true;
       // What is in sight waits for KaTeX; the rest is painted first.
-      if (typesetting) redraw();
-      else afterPaint(redraw);
+      if (typesetting) loadKatex().then(fillFormulas);
+      else afterPaint(() => loadKatex().then(fillFormulas));
     }
   }
   if (first && !typesetting) performance.mark('tavo-first-draw');
   document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
+}
+
+function fillFormulas() {
+  katexAsked = false;
+  fillWaiting(phone);
+  markScrollables(phone);
+  if (typesetting && !performance.getEntriesByName('tavo-first-draw').length) {
+    performance.mark('tavo-first-draw');
+  }
+  typesetting = false;
+  setBusy();
 }
 
 // Later states are drawn at the next frame, so that a burst of them is drawn once; the
@@ -1430,8 +1450,12 @@ async function start() {
   // Ready before the first calculation is answered, but not in the way of the first paint.
   afterPaint(loadKatex);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
-  // Its answer is drawn anew: after the first screen is on its way to the display.
+  // Its answer is drawn anew: after the first screen is on its way to the display. The page
+  // counts as busy meanwhile, as it will be until that answer is drawn.
+  pending += 1;
+  setBusy();
   await new Promise((resolve) => afterPaint(resolve));
+  pending -= 1;
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') app.act('app', 'didBecomeActive');

@@ -71,13 +71,31 @@ export function takeWaiting() {
   return was;
 }
 
+// Until KaTeX has loaded, a formula's element stays empty and keeps what to fill it with.
+function fill(element, latex, displayMode, output) {
+  element.innerHTML = typesetHtml(latex, displayMode, output);
+  if (latex && !window.katex) {
+    element.classList.add('formula-waiting');
+    Object.assign(element.dataset, { latex, output, display: displayMode ? '1' : '' });
+  }
+  return element;
+}
+
+// Typesets the formulas left empty under `root`, in their place: nothing else is drawn
+// again, so focus and scrolling stay as they are.
+export function fillWaiting(root) {
+  for (const element of root.querySelectorAll('.formula-waiting')) {
+    const { latex, output, display } = element.dataset;
+    element.classList.remove('formula-waiting');
+    for (const name of ['latex', 'output', 'display']) delete element.dataset[name];
+    fill(element, latex, Boolean(display), output);
+  }
+}
+
 // Fills `element` with the typeset formula; KaTeX keeps MathML beside the drawing for
 // screen readers.
-// Until KaTeX has loaded, the element stays empty and marked.
 export function typeset(element, latex, displayMode = false) {
-  element.innerHTML = typesetHtml(String(latex ?? ''), displayMode, 'htmlAndMathml');
-  if (!element.innerHTML && latex && !window.katex) element.classList.add('formula-waiting');
-  return element;
+  return fill(element, String(latex ?? ''), displayMode, 'htmlAndMathml');
 }
 
 const greek = {
@@ -148,12 +166,8 @@ export function typesetHidden(element, latex) {
   const text = String(latex ?? '');
   const plain = plainMath(text);
   element.setAttribute('aria-hidden', 'true');
-  if (plain !== null) {
-    element.classList.add('plain-math');
-    element.innerHTML = plain;
-  } else {
-    element.innerHTML = typesetHtml(text, false, 'html');
-    if (!element.innerHTML && text && !window.katex) element.classList.add('formula-waiting');
-  }
+  if (plain === null) return fill(element, text, false, 'html');
+  element.classList.add('plain-math');
+  element.innerHTML = plain;
   return element;
 }

@@ -2,7 +2,7 @@ import { fetchState, sendAction, watchVersions } from './api.js';
 import { renderApp } from './screens.js';
 import { renderOverlays, runEffects } from './overlays.js';
 import { applyThemeColors } from './dom.js';
-import { loadKatex, takeWaiting } from './latex.js';
+import { fillWaiting, loadKatex, takeWaiting } from './latex.js';
 
 // The page only draws the state it is given and reports taps; every decision is the app's.
 // This module runs as soon as it has loaded, while the document may still be on its way: the
@@ -20,7 +20,7 @@ let state = null;
 let drawing = false;
 // Formulas on the screen wait for KaTeX, which is on its way.
 let typesetting = false;
-let redrawWithKatex = false;
+let katexAsked = false;
 let wanted = 0;
 let pending = 0;
 
@@ -103,26 +103,32 @@ function draw() {
   setBusy();
   restore();
   runEffects(state, app);
-  // Formulas drawn before KaTeX had loaded are drawn again once it has; the screen counts as
+  // Formulas drawn before KaTeX had loaded are filled in once it has; the screen counts as
   // ready meanwhile unless one of them is in sight (not on a hidden page or the closed menu).
   if (takeWaiting()) {
     typesetting ||= [...phone.querySelectorAll('.formula-waiting')]
       .some((formula) => !formula.closest('[hidden], [aria-hidden="true"]'));
     setBusy();
-    if (!redrawWithKatex) {
-      redrawWithKatex = true;
-      const redraw = () => loadKatex().then(() => {
-        redrawWithKatex = false;
-        typesetting = false;
-        app.redraw();
-      });
+    if (!katexAsked) {
+      katexAsked = true;
       // What is in sight waits for KaTeX; the rest is painted first.
-      if (typesetting) redraw();
-      else afterPaint(redraw);
+      if (typesetting) loadKatex().then(fillFormulas);
+      else afterPaint(() => loadKatex().then(fillFormulas));
     }
   }
   if (first && !typesetting) performance.mark('tavo-first-draw');
   document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
+}
+
+function fillFormulas() {
+  katexAsked = false;
+  fillWaiting(phone);
+  markScrollables(phone);
+  if (typesetting && !performance.getEntriesByName('tavo-first-draw').length) {
+    performance.mark('tavo-first-draw');
+  }
+  typesetting = false;
+  setBusy();
 }
 
 // Later states are drawn at the next frame, so that a burst of them is drawn once; the
@@ -160,8 +166,12 @@ async function start() {
   // Ready before the first calculation is answered, but not in the way of the first paint.
   afterPaint(loadKatex);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
-  // Its answer is drawn anew: after the first screen is on its way to the display.
+  // Its answer is drawn anew: after the first screen is on its way to the display. The page
+  // counts as busy meanwhile, as it will be until that answer is drawn.
+  pending += 1;
+  setBusy();
   await new Promise((resolve) => afterPaint(resolve));
+  pending -= 1;
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') app.act('app', 'didBecomeActive');
