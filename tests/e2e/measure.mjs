@@ -46,12 +46,17 @@ for (const [key, value] of [['a', '5'], ['b', '8'], ['c', '7']]) {
   await act('calculate', 'textFieldShouldBeginEditing', { key });
   await act('calculate', 'tappedKeypadButtonWithValue', { value });
 }
-summary('calculate round trip (a=5, b=8, c=7)', await timed(30, async () => {
+// Only the calculation's own round trip is timed; going back to the input page is not.
+const calculations = [];
+for (let i = 0; i < 30; i++) {
+  const start = performance.now();
   const state = await act('calculate', 'tappedCalculateButton');
+  calculations.push(performance.now() - start);
   for (const alert of state.effects.alerts) await act('platform', 'tapAlert', { id: alert.id, index: 0 });
   for (const sheet of state.effects.sheets) await act('rating', 'cancel');
   await act('pages', 'selectPage', { index: 0 });
-}));
+}
+summary('calculate round trip (a=5, b=8, c=7)', calculations);
 
 const browser = await launchBrowser();
 
