@@ -161,6 +161,24 @@ test('solves a=5, b=8, c=7 typed on the keypad', async () => {
   assert.match(await manual.getByRole('img').getAttribute('aria-label'), /sides a, b, c .*heights/);
   await assertAccessible('manual');
   await tap(manual.getByRole('button', { name: 'Close help' }));
+
+  // Opened again on the result, the page draws before its typesetter has loaded: once it
+  // counts as settled, every step is typeset in place and wide ones are reachable.
+  const formulaCount = await page.locator('#page-1 .step-formula').count();
+  const first = page;
+  await open();
+  const again = await page.evaluate(() => ({
+    waiting: document.querySelectorAll('.formula-waiting').length,
+    steps: [...document.querySelectorAll('#page-1 .step-formula')].map((element) => ({
+      typeset: element.querySelector('.katex math') !== null,
+      wideButUnreachable: element.scrollWidth > element.clientWidth + 1 && element.tabIndex !== 0,
+    })),
+  }));
+  await page.close();
+  page = first;
+  assert.equal(again.waiting, 0);
+  assert.equal(again.steps.length, formulaCount);
+  assert.deepEqual(again.steps.filter((step) => !step.typeset || step.wideButUnreachable), []);
 });
 
 test('the bars and the menu take the theme colours of the appearance', async () => {
