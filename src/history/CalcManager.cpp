@@ -71,8 +71,8 @@ void CalcManager::addCalculation(Calculation calculation, bool replaceDuplicate)
         if (!replaceDuplicate) {
             return;
         }
+        // One write for the move to the top: the entry is never missing from the stored list.
         calculations_.erase(duplicate);
-        persistCalculations();
     }
     calculations_.insert(calculations_.begin(), std::move(calculation));
     persistCalculations();

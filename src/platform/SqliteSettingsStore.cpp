@@ -78,9 +78,11 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::filesy
         return fail("the file is read-only");
     }
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
-    // WAL keeps the file intact when the process dies mid-write; FULL makes each commit
-    // durable before the write returns.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", schemaSql}) {
+    // WAL keeps the file intact when the process dies mid-write. With NORMAL a commit is in
+    // the log, in the system's page cache, before the write returns: it survives a crash of
+    // the app; only a crash of the machine may lose the last commits. The log is synced at
+    // each checkpoint, so the file never comes back damaged, and a commit costs no fsync.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", schemaSql}) {
         if (auto reason = runPragma(database, sql)) {
             return fail(*reason);
         }

@@ -73,7 +73,7 @@ async function assertAccessible(screen) {
 }
 
 async function unitOf(key) {
-  return page.locator(`.input-row:has(input[data-key="${key}"]) .unit .katex-html`).textContent();
+  return page.locator(`.input-row:has(input[data-key="${key}"]) .unit`).textContent();
 }
 
 before(async () => {
@@ -92,8 +92,9 @@ test('first start shows the privacy notice over the introduction', async () => {
   await open();
   const privacy = page.getByRole('alertdialog');
   await privacy.waitFor();
-  assert.ok(await privacy.evaluate((element) => element.contains(document.activeElement)),
-    'the notice takes the focus');
+  // In one go, as a state drawn between finding the notice and asking would leave its old copy.
+  assert.ok(await page.evaluate(() => document.querySelector('[role="alertdialog"]')
+    ?.contains(document.activeElement)), 'the notice takes the focus');
   await assertAccessible('privacy notice');
   await acceptAlerts();
   assert.equal(await page.getByRole('alertdialog').count(), 0);
@@ -160,6 +161,24 @@ test('solves a=5, b=8, c=7 typed on the keypad', async () => {
   assert.match(await manual.getByRole('img').getAttribute('aria-label'), /sides a, b, c .*heights/);
   await assertAccessible('manual');
   await tap(manual.getByRole('button', { name: 'Close help' }));
+
+  // Opened again on the result, the page draws before its typesetter has loaded: once it
+  // counts as settled, every step is typeset in place and wide ones are reachable.
+  const formulaCount = await page.locator('#page-1 .step-formula').count();
+  const first = page;
+  await open();
+  const again = await page.evaluate(() => ({
+    waiting: document.querySelectorAll('.formula-waiting').length,
+    steps: [...document.querySelectorAll('#page-1 .step-formula')].map((element) => ({
+      typeset: element.querySelector('.katex math') !== null,
+      wideButUnreachable: element.scrollWidth > element.clientWidth + 1 && element.tabIndex !== 0,
+    })),
+  }));
+  await page.close();
+  page = first;
+  assert.equal(again.waiting, 0);
+  assert.equal(again.steps.length, formulaCount);
+  assert.deepEqual(again.steps.filter((step) => !step.typeset || step.wideButUnreachable), []);
 });
 
 test('the bars and the menu take the theme colours of the appearance', async () => {
@@ -210,9 +229,11 @@ test('an impossible triangle marks its rows and says why', async () => {
 });
 
 test('the keypad reads like a calculator, at phone width and in a desktop window', async () => {
-  const rows = () => page.locator('.keypad button').evaluateAll((buttons) => {
+  // In one go: a state arriving between the query and the measuring (a notice running out)
+  // would leave detached buttons, all at the top.
+  const rows = () => page.evaluate(() => {
     const lines = new Map();
-    for (const button of buttons) {
+    for (const button of document.querySelectorAll('.keypad button')) {
       const { top } = button.getBoundingClientRect();
       const line = [...lines.keys()].find((y) => Math.abs(y - top) < 4) ?? top;
       lines.set(line, [...(lines.get(line) || []), button.getAttribute('aria-label')]);

@@ -46,12 +46,17 @@ for (const [key, value] of [['a', '5'], ['b', '8'], ['c', '7']]) {
   await act('calculate', 'textFieldShouldBeginEditing', { key });
   await act('calculate', 'tappedKeypadButtonWithValue', { value });
 }
-summary('calculate round trip (a=5, b=8, c=7)', await timed(30, async () => {
+// Only the calculation's own round trip is timed; going back to the input page is not.
+const calculations = [];
+for (let i = 0; i < 30; i++) {
+  const start = performance.now();
   const state = await act('calculate', 'tappedCalculateButton');
+  calculations.push(performance.now() - start);
   for (const alert of state.effects.alerts) await act('platform', 'tapAlert', { id: alert.id, index: 0 });
   for (const sheet of state.effects.sheets) await act('rating', 'cancel');
   await act('pages', 'selectPage', { index: 0 });
-}));
+}
+summary('calculate round trip (a=5, b=8, c=7)', calculations);
 
 const browser = await launchBrowser();
 
@@ -66,14 +71,21 @@ async function coldLoad(path, ready) {
   return result;
 }
 
-// The app is usable once it has drawn the first state it was sent.
+// The app is usable once it has drawn the first state it was sent, and on the screen once
+// the browser has painted it (the toolbar's title, timed by Element Timing).
 const appReady = () => new Promise((resolve) => {
+  const paints = [];
+  new PerformanceObserver((list) => paints.push(...list.getEntries()))
+    .observe({ type: 'element', buffered: true });
   const check = () => {
     const mark = performance.getEntriesByName('tavo-first-draw')[0];
-    if (!mark) return setTimeout(check, 5);
-    const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+    const painted = mark && paints.find((entry) => entry.identifier === 'first-screen');
+    if (!painted) return setTimeout(check, 5);
+    const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]
+      .filter((entry) => entry.responseEnd <= painted.startTime);
     resolve({
       time: mark.startTime,
+      painted: painted.startTime,
       bytes: entries.reduce((sum, entry) => sum + (entry.transferSize || 0), 0),
       files: entries.length,
     });
@@ -98,7 +110,8 @@ for (let i = 0; i < 11; i++) {
 }
 summary('bare static file, cold load', bare.map((load) => load.time));
 summary('first usable screen, cold load', app.map((load) => load.time));
-console.log(`first load: ${app[0].files} requests, ${(app[0].bytes / 1024).toFixed(0)} KiB transferred`);
+summary('first usable screen painted, cold load', app.map((load) => load.painted));
+console.log(`first load: ${app[0].files} requests, ${(app[0].bytes / 1024).toFixed(0)} KiB transferred before the first screen was painted`);
 await browser.close();
 await server.stop();
 removeDataDir(dataDir);

@@ -116,6 +116,41 @@ TEST_F(CalcManagerTest, DuplicatesMoveToTheTopOrAreIgnored) {
     EXPECT_EQ(titles(CalcManager(store())), (std::vector<std::string>{"e", "c", "a", "b", "d"}));
 }
 
+// Remembers how many entries each written history held.
+class HistoryWriteLog final : public SettingsStore {
+  public:
+    std::optional<PropertyValue> value(std::string_view key) const override {
+        return values_.value(key);
+    }
+    void setValue(std::string_view key, const PropertyValue& value) override {
+        if (key == CalcManager::calculationsKey) {
+            const PropertyArray* list = value.asArray();
+            writtenSizes.push_back(list != nullptr ? list->size() : 0);
+        }
+        values_.setValue(key, value);
+    }
+    void removeValue(std::string_view key) override { values_.removeValue(key); }
+
+    std::vector<std::size_t> writtenSizes;
+
+  private:
+    InMemorySettingsStore values_;
+};
+
+// A stop between two writes must not find the moved entry missing: it is written once, in
+// its new place.
+TEST(CalcManagerWrites, ReplacingADuplicateWritesTheWholeListOnce) {
+    HistoryWriteLog log;
+    CalcManager manager(log);
+    manager.addCalculation(entry("b"), true);
+    manager.addCalculation(entry("a"), true);
+    log.writtenSizes.clear();
+    manager.addCalculation(entry("b"), true);
+    EXPECT_EQ(log.writtenSizes, std::vector<std::size_t>{2});
+    manager.addCalculation(entry("b"), false);
+    EXPECT_EQ(log.writtenSizes, std::vector<std::size_t>{2});
+}
+
 TEST_F(CalcManagerTest, SampleReturnsAfterDeletionButNeverDuplicates) {
     {
         auto manager = start();

@@ -2,30 +2,31 @@ import { fetchState, sendAction, watchVersions } from './api.js';
 import { renderApp } from './screens.js';
 import { renderOverlays, runEffects } from './overlays.js';
 import { applyThemeColors } from './dom.js';
+import { fillWaiting, loadKatex, takeWaiting } from './latex.js';
 
 // The page only draws the state it is given and reports taps; every decision is the app's.
-// This module runs as soon as it has loaded, while the document and KaTeX may still be on
-// their way: the first request goes out at once, the drawing waits for both.
+// This module runs as soon as it has loaded, while the document may still be on its way: the
+// first request goes out at once, the drawing waits for the document. KaTeX comes after the
+// first screen, which needs none of it.
 const dark = matchMedia('(prefers-color-scheme: dark)');
 // The answer to the appearance is the first state to draw; becoming active follows it.
 const firstState = sendAction('platform', 'appearance', { dark: dark.matches }).catch(() => null);
-// Deferred scripts (KaTeX) run after the document is parsed and before DOMContentLoaded; the
-// load event still comes should KaTeX fail to load.
 const documentReady = new Promise((resolve) => {
-  const ready = () => document.readyState === 'complete' || (document.readyState !== 'loading' && window.katex);
-  if (ready()) return resolve();
+  if (document.readyState !== 'loading') return resolve();
   document.addEventListener('DOMContentLoaded', resolve, { once: true });
-  window.addEventListener('load', resolve, { once: true });
 });
 let phone = null;
 let state = null;
 let drawing = false;
+// Formulas on the screen wait for KaTeX, which is on its way.
+let typesetting = false;
+let katexAsked = false;
 let wanted = 0;
 let pending = 0;
 
 // aria-busy stays true while a tap is on its way and its state is not drawn yet.
 function setBusy() {
-  phone.setAttribute('aria-busy', String(pending > 0 || drawing || !state));
+  phone.setAttribute('aria-busy', String(pending > 0 || drawing || typesetting || !state));
 }
 
 const app = {
@@ -82,7 +83,13 @@ function markScrollables(root) {
   }
 }
 
+// After the frame being drawn has been painted.
+function afterPaint(run) {
+  requestAnimationFrame(() => setTimeout(run, 0));
+}
+
 function draw() {
+  const first = !performance.getEntriesByName('tavo-first-draw').length;
   drawing = false;
   setBusy();
   const restore = keepFocus();
@@ -90,12 +97,38 @@ function draw() {
   fragment.append(...renderApp(state, app), ...renderOverlays(state, app));
   phone.replaceChildren(fragment);
   applyThemeColors(state.app?.theme);
-  markScrollables(phone);
+  // Measuring the regions forces a layout; the first screen is painted before that.
+  if (first) afterPaint(() => markScrollables(phone));
+  else markScrollables(phone);
   setBusy();
   restore();
   runEffects(state, app);
-  if (performance.getEntriesByName('tavo-first-draw').length === 0) performance.mark('tavo-first-draw');
+  // Formulas drawn before KaTeX had loaded are filled in once it has; the screen counts as
+  // ready meanwhile unless one of them is in sight (not on a hidden page or the closed menu).
+  if (takeWaiting()) {
+    typesetting ||= [...phone.querySelectorAll('.formula-waiting')]
+      .some((formula) => !formula.closest('[hidden], [aria-hidden="true"]'));
+    setBusy();
+    if (!katexAsked) {
+      katexAsked = true;
+      // What is in sight waits for KaTeX; the rest is painted first.
+      if (typesetting) loadKatex().then(fillFormulas);
+      else afterPaint(() => loadKatex().then(fillFormulas));
+    }
+  }
+  if (first && !typesetting) performance.mark('tavo-first-draw');
   document.dispatchEvent(new CustomEvent('tavo:drawn', { detail: state.version }));
+}
+
+function fillFormulas() {
+  katexAsked = false;
+  fillWaiting(phone);
+  markScrollables(phone);
+  if (typesetting && !performance.getEntriesByName('tavo-first-draw').length) {
+    performance.mark('tavo-first-draw');
+  }
+  typesetting = false;
+  setBusy();
 }
 
 // Later states are drawn at the next frame, so that a burst of them is drawn once; the
@@ -130,7 +163,15 @@ async function start() {
   window.addEventListener('resize', () => markScrollables(phone));
   const first = await firstState;
   if (first) show(first);
+  // Ready before the first calculation is answered, but not in the way of the first paint.
+  afterPaint(loadKatex);
   dark.addEventListener('change', () => app.act('platform', 'appearance', { dark: dark.matches }));
+  // Its answer is drawn anew: after the first screen is on its way to the display. The page
+  // counts as busy meanwhile, as it will be until that answer is drawn.
+  pending += 1;
+  setBusy();
+  await new Promise((resolve) => afterPaint(resolve));
+  pending -= 1;
   await app.act('app', 'didBecomeActive');
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') app.act('app', 'didBecomeActive');

@@ -30,7 +30,8 @@ function toolbar(toolbarState, app) {
       'data-focus': 'menu-button',
       onclick: () => app.act('toolbar', 'menuButton'),
     }, icons.menu),
-    h('h1', { class: 'toolbar-title' }, (toolbarState.title || '').trim()),
+    // Its paint is the first screen's, timed by the browser (Element Timing).
+    h('h1', { class: 'toolbar-title', elementtiming: 'first-screen' }, (toolbarState.title || '').trim()),
     h('div', { class: 'toolbar-buttons' }, buttons));
 }
 
