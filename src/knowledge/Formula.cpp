@@ -90,7 +90,7 @@ std::string Formula::displayLatex() const {
     TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
     std::string text = latex;
     auto typeset = [&](const std::string& key) {
-        if (const std::optional<Symbol> symbol = symbols.findSymbol(subcategory, topic, key)) {
+        if (const Symbol* symbol = symbols.findSymbolRef(subcategory, topic, key)) {
             text = TavoFormulaCalculation::replaceWholeWord(text, key, symbol->latex);
         }
     };
@@ -104,8 +104,7 @@ std::string Formula::substitutedLatex(const ValuesMap& values,
     const int places = decimalPlaces.value_or(defaultTextPlaces);
     std::string text = latex;
     for (const std::string& key : given) {
-        const std::optional<Symbol> symbol =
-            TavoFormulaSymbol::shared().findSymbol(subcategory, topic, key);
+        const Symbol* symbol = TavoFormulaSymbol::shared().findSymbolRef(subcategory, topic, key);
         const std::string unit =
             symbol ? TavoFormulaUnit::shared().unitLabel(symbol->unit, false) : std::string();
         if (const std::optional<std::string> number = valueText(values, key, unit, places)) {

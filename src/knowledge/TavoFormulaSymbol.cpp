@@ -108,4 +108,15 @@ std::optional<Symbol> TavoFormulaSymbol::findSymbol(std::string_view subcategory
     return std::nullopt;
 }
 
+const Symbol* TavoFormulaSymbol::findSymbolRef(std::string_view subcategory,
+                                               std::string_view topic, std::string_view key) {
+    if (!holds(topic)) {
+        loadSymbols(topic);
+    }
+    const auto found = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& symbol) {
+        return symbol.subcategory == subcategory && symbol.topic == topic && symbol.key == key;
+    });
+    return found == symbols.end() ? nullptr : &*found;
+}
+
 }  // namespace tavo

@@ -45,7 +45,7 @@ constexpr size_t kMostDerivations = 16;
 constexpr double kSameTriangle = 1e-6;
 
 std::string symbolLatex(std::string_view key) {
-    auto symbol = TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, key);
+    const Symbol* symbol = TavoFormulaSymbol::shared().findSymbolRef(kSubcategory, kTopic, key);
     return symbol ? symbol->latex : std::string(key);
 }
 
@@ -195,8 +195,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             }
         }
 
-        const auto symbol =
-            TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, formula->searched);
+        const Symbol* symbol =
+            TavoFormulaSymbol::shared().findSymbolRef(kSubcategory, kTopic, formula->searched);
         const std::string title = symbol ? LocalizedString(symbol->name) : formula->searched;
         std::string latex = formula->displayLatex() + " \\\\";
         if (formula->type == "Equation") {
@@ -205,7 +205,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             latex += formula->relationLatex(values, places);
         }
         const FormulaValue result = formula->calculate(values, places);
-        const auto ownSymbol = TavoFormulaSymbol::shared().findSymbol(
+        const Symbol* ownSymbol = TavoFormulaSymbol::shared().findSymbolRef(
             formula->subcategory, formula->topic, formula->searched);
         const std::string unit =
             ownSymbol ? TavoFormulaUnit::shared().unitLabel(ownSymbol->unit, false) : "";
