@@ -8,6 +8,7 @@
 #include "platform/Log.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -58,6 +59,18 @@ std::string substituteKey(std::string_view latex, std::string_view key, std::str
     return result;
 }
 
+// 10^places as its decimal text "1e<places>" reads: exactly the power up to 10^22, the largest
+// a double holds exactly, so those come from a table instead of a text parsed on every call.
+double powerOfTen(int places) {
+    static constexpr std::array<double, 23> kExactPowers{
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (places >= 0 && static_cast<std::size_t>(places) < kExactPowers.size()) {
+        return kExactPowers[static_cast<std::size_t>(places)];
+    }
+    return parseDouble("1e" + std::to_string(places)).value_or(1.0);
+}
+
 }  // namespace
 
 std::map<std::string, double> plainValues(const ValuesMap& values) {
@@ -78,7 +91,7 @@ double roundHalfAwayFromZero(double value, int places) {
         return roundedMantissa(value, places);
     }
     // 10^places read from its decimal text is the double nearest to the exact power.
-    const double scale = parseDouble("1e" + std::to_string(places)).value_or(1.0);
+    const double scale = powerOfTen(places);
     // From 2^52 on a double has no digits beyond the place to round.
     if (!(std::fabs(value) * scale < 0x1p52)) {
         return value;

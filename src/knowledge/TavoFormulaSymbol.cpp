@@ -108,8 +108,8 @@ std::optional<Symbol> TavoFormulaSymbol::findSymbol(std::string_view subcategory
     return std::nullopt;
 }
 
-const Symbol* TavoFormulaSymbol::findSymbolRef(std::string_view subcategory,
-                                               std::string_view topic, std::string_view key) {
+const Symbol* TavoFormulaSymbol::findSymbolRef(std::string_view subcategory, std::string_view topic,
+                                               std::string_view key) {
     if (!holds(topic)) {
         loadSymbols(topic);
     }
