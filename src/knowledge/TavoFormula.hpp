@@ -2,6 +2,7 @@
 
 #include "knowledge/Formula.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -51,6 +52,10 @@ class TavoFormula {
     const std::vector<size_t>& formulasComputing(std::string_view searched);
 
     std::map<std::string, std::vector<size_t>, std::less<>> bySearched_;
+    // A bit for every key some formula is given, and each formula's givens as a mask of them
+    // (by position in `formulas`); both empty where the file has more than 64 such keys.
+    std::map<std::string, size_t, std::less<>> keyBits_;
+    std::vector<uint64_t> givenMasks_;
     // What the index was built for; `formulas` may also be replaced from outside.
     const Formula* indexedData_ = nullptr;
     size_t indexedSize_ = 0;

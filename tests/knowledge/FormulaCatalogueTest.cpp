@@ -72,6 +72,29 @@ TEST_F(FormulaCatalogue, CandidatesNeedEveryGivenKeyAndTheExactTopic) {
     EXPECT_TRUE(catalogue.candidateFormulas("Geometry", "Circular Cone", "V", {"a"}).empty());
 }
 
+TEST_F(FormulaCatalogue, CandidatesFromFilesWithUpToAndMoreThan64GivenKeys) {
+    // One formula per key k0, k1, ... and one given the second and the last key.
+    for (const int keys : {64, 65}) {
+        const std::string last = fmt::format("k{}", keys - 1);
+        std::string file = "[";
+        for (int index = 0; index < keys; ++index) {
+            file +=
+                formulaJson(fmt::format("f{}", index), "V", fmt::format(R"(["k{}"])", index)) + ",";
+        }
+        file += formulaJson("pair", "V", fmt::format(R"(["k1", "{}"])", last)) + "]";
+        writeResource("f_pyramid", file);
+        TavoFormula catalogue;
+        EXPECT_EQ(identifiers(catalogue.candidateFormulas("Geometry", "Pyramid", "V", {last})),
+                  std::vector<std::string>{"f" + std::to_string(keys - 1)})
+            << keys << " keys";
+        EXPECT_EQ(
+            identifiers(catalogue.candidateFormulas("Geometry", "Pyramid", "V", {"x", last, "k1"})),
+            (std::vector<std::string>{"f1", "f" + std::to_string(keys - 1), "pair"}))
+            << keys << " keys";
+        EXPECT_TRUE(catalogue.candidateFormulas("Geometry", "Pyramid", "V", {"x"}).empty());
+    }
+}
+
 TEST_F(FormulaCatalogue, LoadsOneTopicAtATimeAndKeepsItWhenALoadFails) {
     writePyramid();
     writeResource("f_sphereCalculator",
