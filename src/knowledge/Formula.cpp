@@ -146,7 +146,12 @@ std::optional<double> Formula::evaluate(const std::map<std::string, double>& val
 }
 
 FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const {
-    const std::optional<double> evaluated = evaluate(plainValues(values));
+    return calculate(plainValues(values), decimalPlaces);
+}
+
+FormulaValue Formula::calculate(const std::map<std::string, double>& values,
+                                std::optional<int> decimalPlaces) const {
+    const std::optional<double> evaluated = evaluate(values);
     if (!evaluated) {
         logLine("FORMULA: {} = {} gives no number", searched, latex);
     }

@@ -113,9 +113,8 @@ struct CheckPass {
     }
 };
 
-}  // namespace
-
-Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& rules) {
+template <typename Values>
+Violations violationsOf(const Values& values, const RuleSet& rules) {
     Violations violations;
     for (const auto& [leftSide, bounds] : rules) {
         const std::optional<double> value = leftValue(values, leftSide);
@@ -130,6 +129,16 @@ Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& 
         }
     }
     return violations;
+}
+
+}  // namespace
+
+Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& rules) {
+    return violationsOf(values, rules);
+}
+
+Violations TavoFormulaCheck::checkRules(const FormulaValues& values, const RuleSet& rules) {
+    return violationsOf(values, rules);
 }
 
 RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& conditions) {

@@ -68,6 +68,8 @@ TEST(RuleCheck, ReportsEachViolatedLeftSideWithItsBound) {
     };
     for (const auto& [rules, values, expected] : cases) {
         EXPECT_EQ(TavoFormulaCheck::checkRules(values, rules), expected);
+        // The same judgement from the plain numbers of the values.
+        EXPECT_EQ(TavoFormulaCheck::checkRules(plainValues(values), rules), expected);
     }
 }
 
