@@ -113,8 +113,9 @@ const Symbol* TavoFormulaSymbol::findSymbolRef(std::string_view subcategory, std
     if (!holds(topic)) {
         loadSymbols(topic);
     }
+    // The key first: it tells the symbols of a topic apart, mostly by its length alone.
     const auto found = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& symbol) {
-        return symbol.subcategory == subcategory && symbol.topic == topic && symbol.key == key;
+        return symbol.key == key && symbol.subcategory == subcategory && symbol.topic == topic;
     });
     return found == symbols.end() ? nullptr : &*found;
 }
