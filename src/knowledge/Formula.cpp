@@ -2,6 +2,7 @@
 
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
+#include "latex/ExpressionScan.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
 #include "numbers/ScientificNotation.hpp"
@@ -43,19 +44,38 @@ std::optional<std::string> valueText(const ValuesMap& values, const std::string&
 }
 
 // Puts `text` in for every whole-word `key`; in front of "^" the text is bracketed so that the
-// whole number, unit included, is the base of the power.
+// whole number, unit included, is the base of the power. A placeholder standing in the formula
+// itself takes the text as well.
 std::string substituteKey(std::string_view latex, std::string_view key, std::string_view text) {
-    const std::string marked = TavoFormulaCalculation::replaceWholeWord(latex, key, placeholder);
-    const std::vector<std::string_view> pieces = splitKeepingEmpty(marked, placeholder);
-    std::string result(pieces.front());
-    for (std::size_t index = 1; index < pieces.size(); ++index) {
-        if (pieces[index].starts_with('^')) {
+    const auto append = [text](std::string& result, std::string_view rest) {
+        if (rest.starts_with('^')) {
             result.append("(").append(text).append(")");
         } else {
             result.append(text);
         }
-        result.append(pieces[index]);
+    };
+    std::string result;
+    if (latex.find(placeholder) != std::string_view::npos) {
+        const std::string marked =
+            TavoFormulaCalculation::replaceWholeWord(latex, key, placeholder);
+        const std::vector<std::string_view> pieces = splitKeepingEmpty(marked, placeholder);
+        result = pieces.front();
+        for (std::size_t index = 1; index < pieces.size(); ++index) {
+            append(result, pieces[index]);
+            result.append(pieces[index]);
+        }
+        return result;
     }
+    // Without a placeholder in the formula the occurrences of the key are the places, found
+    // in one walk.
+    std::size_t copied = 0;
+    for (std::size_t position = detail::findWholeWord(latex, key, 0);
+         position != std::string_view::npos; position = detail::findWholeWord(latex, key, copied)) {
+        result.append(latex.substr(copied, position - copied));
+        copied = position + key.size();
+        append(result, latex.substr(copied));
+    }
+    result.append(latex.substr(copied));
     return result;
 }
 
@@ -124,10 +144,18 @@ std::string Formula::substitutedLatex(const ValuesMap& values,
             text = substituteKey(text, key, *number);
         }
     }
-    const std::vector<std::string_view> sides = splitKeepingEmpty(text, "=");
-    const auto last = std::find_if(sides.rbegin(), sides.rend(),
-                                   [](std::string_view side) { return !side.empty(); });
-    return last == sides.rend() ? std::string() : std::string(*last);
+    // The last side of "=" that is not empty.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t equals = rest.rfind('=');
+        const std::string_view side =
+            equals == std::string_view::npos ? rest : rest.substr(equals + 1);
+        if (!side.empty()) {
+            return std::string(side);
+        }
+        rest = rest.substr(0, equals);
+    }
+    return std::string();
 }
 
 std::string Formula::relationLatex(const ValuesMap& values,

@@ -191,6 +191,20 @@ TEST(FormulaText, PutsValuesWithUnitsInForWholeWordsOnly) {
              " h_a+\\frac{5 \\text{m}}{2}+alpha"},
         Case{"A = \\sin(alpha)", {"alpha"}, std::nullopt, "cm", " \\sin(30 ^{\\circ})"},
         Case{"a\\cdot b", {"a"}, std::nullopt, std::nullopt, "5 \\text{m}\\cdot b"},
+        // Every key at its start, middle and end, and the last side of "=" that is not empty.
+        Case{"A = a+a_a+a^{a}+a",
+             {"a"},
+             std::nullopt,
+             std::nullopt,
+             " 5 \\text{m}+a_a+(5 \\text{m})^{5 \\text{m}}+5 \\text{m}"},
+        Case{"A = a =", {"a"}, std::nullopt, std::nullopt, " 5 \\text{m} "},
+        Case{"=", {"a"}, std::nullopt, std::nullopt, ""},
+        // A section sign in the formula itself takes the value as well.
+        Case{"A = a\xC2\xA7^{2}",
+             {"a"},
+             std::nullopt,
+             std::nullopt,
+             " 5 \\text{m}(5 \\text{m})^{2}"},
     };
     const ValuesMap values = {
         {"a", digit(5)}, {"b", digit(2.718281828459045)}, {"alpha", digit(30)}};
