@@ -2,12 +2,14 @@
 
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
+#include "latex/ExpressionScan.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
 #include "numbers/ScientificNotation.hpp"
 #include "platform/Log.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -42,20 +44,51 @@ std::optional<std::string> valueText(const ValuesMap& values, const std::string&
 }
 
 // Puts `text` in for every whole-word `key`; in front of "^" the text is bracketed so that the
-// whole number, unit included, is the base of the power.
+// whole number, unit included, is the base of the power. A placeholder standing in the formula
+// itself takes the text as well.
 std::string substituteKey(std::string_view latex, std::string_view key, std::string_view text) {
-    const std::string marked = TavoFormulaCalculation::replaceWholeWord(latex, key, placeholder);
-    const std::vector<std::string_view> pieces = splitKeepingEmpty(marked, placeholder);
-    std::string result(pieces.front());
-    for (std::size_t index = 1; index < pieces.size(); ++index) {
-        if (pieces[index].starts_with('^')) {
+    const auto append = [text](std::string& result, std::string_view rest) {
+        if (rest.starts_with('^')) {
             result.append("(").append(text).append(")");
         } else {
             result.append(text);
         }
-        result.append(pieces[index]);
+    };
+    std::string result;
+    if (latex.find(placeholder) != std::string_view::npos) {
+        const std::string marked =
+            TavoFormulaCalculation::replaceWholeWord(latex, key, placeholder);
+        const std::vector<std::string_view> pieces = splitKeepingEmpty(marked, placeholder);
+        result = pieces.front();
+        for (std::size_t index = 1; index < pieces.size(); ++index) {
+            append(result, pieces[index]);
+            result.append(pieces[index]);
+        }
+        return result;
     }
+    // Without a placeholder in the formula the occurrences of the key are the places, found
+    // in one walk.
+    std::size_t copied = 0;
+    for (std::size_t position = detail::findWholeWord(latex, key, 0);
+         position != std::string_view::npos; position = detail::findWholeWord(latex, key, copied)) {
+        result.append(latex.substr(copied, position - copied));
+        copied = position + key.size();
+        append(result, latex.substr(copied));
+    }
+    result.append(latex.substr(copied));
     return result;
+}
+
+// 10^places as its decimal text "1e<places>" reads: exactly the power up to 10^22, the largest
+// a double holds exactly, so those come from a table instead of a text parsed on every call.
+double powerOfTen(int places) {
+    static constexpr std::array<double, 23> kExactPowers{
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (places >= 0 && static_cast<std::size_t>(places) < kExactPowers.size()) {
+        return kExactPowers[static_cast<std::size_t>(places)];
+    }
+    return parseDouble("1e" + std::to_string(places)).value_or(1.0);
 }
 
 }  // namespace
@@ -78,7 +111,7 @@ double roundHalfAwayFromZero(double value, int places) {
         return roundedMantissa(value, places);
     }
     // 10^places read from its decimal text is the double nearest to the exact power.
-    const double scale = parseDouble("1e" + std::to_string(places)).value_or(1.0);
+    const double scale = powerOfTen(places);
     // From 2^52 on a double has no digits beyond the place to round.
     if (!(std::fabs(value) * scale < 0x1p52)) {
         return value;
@@ -90,7 +123,7 @@ std::string Formula::displayLatex() const {
     TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
     std::string text = latex;
     auto typeset = [&](const std::string& key) {
-        if (const std::optional<Symbol> symbol = symbols.findSymbol(subcategory, topic, key)) {
+        if (const Symbol* symbol = symbols.findSymbolRef(subcategory, topic, key)) {
             text = TavoFormulaCalculation::replaceWholeWord(text, key, symbol->latex);
         }
     };
@@ -104,18 +137,25 @@ std::string Formula::substitutedLatex(const ValuesMap& values,
     const int places = decimalPlaces.value_or(defaultTextPlaces);
     std::string text = latex;
     for (const std::string& key : given) {
-        const std::optional<Symbol> symbol =
-            TavoFormulaSymbol::shared().findSymbol(subcategory, topic, key);
+        const Symbol* symbol = TavoFormulaSymbol::shared().findSymbolRef(subcategory, topic, key);
         const std::string unit =
             symbol ? TavoFormulaUnit::shared().unitLabel(symbol->unit, false) : std::string();
         if (const std::optional<std::string> number = valueText(values, key, unit, places)) {
             text = substituteKey(text, key, *number);
         }
     }
-    const std::vector<std::string_view> sides = splitKeepingEmpty(text, "=");
-    const auto last = std::find_if(sides.rbegin(), sides.rend(),
-                                   [](std::string_view side) { return !side.empty(); });
-    return last == sides.rend() ? std::string() : std::string(*last);
+    // The last side of "=" that is not empty.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t equals = rest.rfind('=');
+        const std::string_view side =
+            equals == std::string_view::npos ? rest : rest.substr(equals + 1);
+        if (!side.empty()) {
+            return std::string(side);
+        }
+        rest = rest.substr(0, equals);
+    }
+    return std::string();
 }
 
 std::string Formula::relationLatex(const ValuesMap& values,
@@ -134,7 +174,12 @@ std::optional<double> Formula::evaluate(const std::map<std::string, double>& val
 }
 
 FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const {
-    const std::optional<double> evaluated = evaluate(plainValues(values));
+    return calculate(plainValues(values), decimalPlaces);
+}
+
+FormulaValue Formula::calculate(const std::map<std::string, double>& values,
+                                std::optional<int> decimalPlaces) const {
+    const std::optional<double> evaluated = evaluate(values);
     if (!evaluated) {
         logLine("FORMULA: {} = {} gives no number", searched, latex);
     }

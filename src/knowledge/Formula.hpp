@@ -55,6 +55,9 @@ struct Formula {
     // The evaluated result, rounded half away from zero when `decimalPlaces` is present. NaN
     // (also when the evaluator gives no number) always counts as rounded.
     FormulaValue calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const;
+    // The same from plain values, for a caller that keeps them beside its values.
+    FormulaValue calculate(const std::map<std::string, double>& values,
+                           std::optional<int> decimalPlaces) const;
 
     // Whether every condition is three well-formed parts; a formula with a malformed condition
     // is never applicable.

@@ -106,15 +106,30 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
     if (formulas.empty() || !currentTopic || *currentTopic != topic) {
         loadFormulas(topic);
     }
+    const std::vector<size_t>& positions = formulasComputing(searched);
+    // With the givens as masks of key bits, whether a formula's givens are all available is one
+    // test instead of a search of `available` per given key.
+    uint64_t availableMask = 0;
+    for (const std::string& key : available) {
+        if (const auto bit = keyBits_.find(key); bit != keyBits_.end()) {
+            availableMask |= uint64_t{1} << bit->second;
+        }
+    }
+    const auto allAvailable = [&](size_t position) {
+        if (!givenMasks_.empty()) {
+            return (givenMasks_[position] & ~availableMask) == 0;
+        }
+        return std::all_of(formulas[position].given.begin(), formulas[position].given.end(),
+                           [&available](const std::string& key) {
+                               return std::find(available.begin(), available.end(), key) !=
+                                      available.end();
+                           });
+    };
     std::vector<const Formula*> candidates;
-    for (const size_t position : formulasComputing(searched)) {
+    for (const size_t position : positions) {
         const Formula& formula = formulas[position];
-        const bool matches = formula.subcategory == subcategory && formula.topic == topic;
-        if (matches && std::all_of(formula.given.begin(), formula.given.end(),
-                                   [&available](const std::string& key) {
-                                       return std::find(available.begin(), available.end(), key) !=
-                                              available.end();
-                                   })) {
+        if (formula.subcategory == subcategory && formula.topic == topic &&
+            allAvailable(position)) {
             candidates.push_back(&formula);
         }
     }
@@ -124,10 +139,23 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
 const std::vector<size_t>& TavoFormula::formulasComputing(std::string_view searched) {
     if (indexedData_ != formulas.data() || indexedSize_ != formulas.size()) {
         bySearched_.clear();
+        keyBits_.clear();
+        givenMasks_.assign(formulas.size(), 0);
         for (size_t position = 0; position < formulas.size(); ++position) {
             if (!formulas[position].alternativeOf) {
                 bySearched_[formulas[position].searched].push_back(position);
             }
+            for (const std::string& key : formulas[position].given) {
+                const auto bit = keyBits_.try_emplace(key, keyBits_.size()).first->second;
+                if (bit < 64) {
+                    givenMasks_[position] |= uint64_t{1} << bit;
+                }
+            }
+        }
+        if (keyBits_.size() > 64) {
+            // More keys than bits: candidates are tested key by key.
+            keyBits_.clear();
+            givenMasks_.clear();
         }
         indexedData_ = formulas.data();
         indexedSize_ = formulas.size();

@@ -3,6 +3,7 @@
 #include "knowledge/Formula.hpp"
 #include "knowledge/FormulaSnapshot.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,6 +62,10 @@ class TavoFormula {
 
     std::span<const FormulaFileSnapshot> snapshots_;
     std::map<std::string, std::vector<size_t>, std::less<>> bySearched_;
+    // A bit for every key some formula is given, and each formula's givens as a mask of them
+    // (by position in `formulas`); both empty where the file has more than 64 such keys.
+    std::map<std::string, size_t, std::less<>> keyBits_;
+    std::vector<uint64_t> givenMasks_;
     // What the index was built for; `formulas` may also be replaced from outside.
     const Formula* indexedData_ = nullptr;
     size_t indexedSize_ = 0;

@@ -10,16 +10,28 @@
 namespace tavo {
 namespace {
 
+// A known value by key: from the values themselves, or from their plain numbers, which the
+// check builds once for all its formulas and which need no digit to be read.
+std::optional<double> knownValue(const ValuesMap& values, std::string_view key) {
+    return valueOf(values, key);
+}
+
+std::optional<double> knownValue(const FormulaValues& values, std::string_view key) {
+    const auto found = values.find(std::string(key));
+    return found == values.end() ? std::nullopt : std::optional<double>(found->second);
+}
+
 // The value of a left side: one key, or the sum of keys joined by "+"; absent when any part
 // has no value.
-std::optional<double> leftValue(const ValuesMap& values, std::string_view leftSide) {
+template <typename Values>
+std::optional<double> leftValue(const Values& values, std::string_view leftSide) {
     double sum = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t plus = leftSide.find('+', start);
         const std::string_view part = leftSide.substr(
             start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
-        const std::optional<double> number = valueOf(values, part);
+        const std::optional<double> number = knownValue(values, part);
         if (!number) {
             return std::nullopt;
         }
@@ -36,7 +48,8 @@ double deviationFrom(double given, double computed) {
     return given != 0 ? std::fabs((given - computed) / given) : computed;
 }
 
-bool conditionsHold(const Formula& formula, const ValuesMap& values) {
+template <typename Values>
+bool conditionsHold(const Formula& formula, const Values& values) {
     if (!formula.conditions) {
         return true;
     }
@@ -76,11 +89,10 @@ struct CheckPass {
     const Formula* contradicting(std::string_view key, double given) const {
         for (const Formula* candidate :
              catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
-            if (!conditionsHold(*candidate, values)) {
+            if (!conditionsHold(*candidate, numbers)) {
                 continue;
             }
-            const std::optional<double> evaluated =
-                candidate->evaluate(numbers);
+            const std::optional<double> evaluated = candidate->evaluate(numbers);
             if (!evaluated) {
                 continue;
             }
@@ -101,9 +113,8 @@ struct CheckPass {
     }
 };
 
-}  // namespace
-
-Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& rules) {
+template <typename Values>
+Violations violationsOf(const Values& values, const RuleSet& rules) {
     Violations violations;
     for (const auto& [leftSide, bounds] : rules) {
         const std::optional<double> value = leftValue(values, leftSide);
@@ -118,6 +129,16 @@ Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& 
         }
     }
     return violations;
+}
+
+}  // namespace
+
+Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& rules) {
+    return violationsOf(values, rules);
+}
+
+Violations TavoFormulaCheck::checkRules(const FormulaValues& values, const RuleSet& rules) {
+    return violationsOf(values, rules);
 }
 
 RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& conditions) {

@@ -19,6 +19,7 @@ class TavoFormulaCheck {
     // One message per left side whose value (or sum of values) breaks a bound. Left sides with
     // a missing value are not tested.
     static Violations checkRules(const ValuesMap& values, const RuleSet& rules);
+    static Violations checkRules(const FormulaValues& values, const RuleSet& rules);
 
     // The rule set of a formula's conditions; of several conditions on one left side only the
     // last counts. Malformed conditions add nothing.

@@ -108,4 +108,16 @@ std::optional<Symbol> TavoFormulaSymbol::findSymbol(std::string_view subcategory
     return std::nullopt;
 }
 
+const Symbol* TavoFormulaSymbol::findSymbolRef(std::string_view subcategory, std::string_view topic,
+                                               std::string_view key) {
+    if (!holds(topic)) {
+        loadSymbols(topic);
+    }
+    // The key first: it tells the symbols of a topic apart, mostly by its length alone.
+    const auto found = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& symbol) {
+        return symbol.key == key && symbol.subcategory == subcategory && symbol.topic == topic;
+    });
+    return found == symbols.end() ? nullptr : &*found;
+}
+
 }  // namespace tavo

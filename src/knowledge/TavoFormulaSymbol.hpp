@@ -59,6 +59,10 @@ class TavoFormulaSymbol {
     // held; absent when no symbol matches.
     std::optional<Symbol> findSymbol(std::string_view subcategory, std::string_view topic,
                                      std::string_view key);
+    // The same symbol without copying it: valid until the next load. The solver's steps look
+    // symbols up several times per step.
+    const Symbol* findSymbolRef(std::string_view subcategory, std::string_view topic,
+                                std::string_view key);
 
     // Whether `symbols` already holds `topic`, so that a caller filtering `symbols` itself
     // needs no load.

@@ -63,6 +63,19 @@ bool isPlainKey(std::string_view key) {
            std::all_of(key.begin(), key.end(), detail::isWordCharacter);
 }
 
+// The order of std::string's compare, without a library call: keys are a few characters long.
+int compareKeys(std::string_view x, std::string_view y) {
+    const size_t common = std::min(x.size(), y.size());
+    for (size_t index = 0; index < common; ++index) {
+        const auto left = static_cast<unsigned char>(x[index]);
+        const auto right = static_cast<unsigned char>(y[index]);
+        if (left != right) {
+            return left < right ? -1 : 1;
+        }
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
 // The maximal runs of word characters of `text`, each once, in order of appearance.
 std::vector<std::string> wordsOf(std::string_view text) {
     std::vector<std::string> words;
@@ -90,13 +103,19 @@ CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> give
                                  std::string latex)
     : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
     if (type_ == "Equation") {
+        kind_ = Kind::kEquation;
         words_ = wordsOf(latex_);
     } else if (type_ == "Relation") {
+        kind_ = Kind::kRelation;
         const std::vector<std::string> words = wordsOf(latex_);
         if (std::find(words.begin(), words.end(), "x") != words.end()) {
             words_.emplace_back("x");
         }
     }
+    for (size_t slot = 0; slot < words_.size(); ++slot) {
+        sortedWords_.emplace_back(words_[slot], static_cast<uint32_t>(slot));
+    }
+    std::sort(sortedWords_.begin(), sortedWords_.end());
 }
 
 std::optional<double> CompiledFormula::textual(const FormulaValues& values,
@@ -119,20 +138,25 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs) const 
             std::isinf(value) ? std::copysign(std::numeric_limits<double>::max(), value) : value;
         return true;
     };
-    if (type_ == "Relation") {
+    if (kind_ == Kind::kRelation) {
         // evaluate has made sure that the first given value is known.
         return words_.empty() || put(0, values.find(given_.front())->second);
     }
-    if (type_ != "Equation") {
+    if (kind_ != Kind::kEquation) {
         return true;
     }
-    if (!std::all_of(values.begin(), values.end(),
-                     [](const auto& entry) { return isPlainKey(entry.first); })) {
-        return false;
-    }
-    for (size_t slot = 0; slot < words_.size(); ++slot) {
-        const auto found = values.find(words_[slot]);
-        if (found != values.end() && !put(slot, found->second)) {
+    // One walk over the values and the words, both in key order, instead of a search of the
+    // values per word: this runs on every evaluation.
+    auto word = sortedWords_.begin();
+    for (const auto& [key, value] : values) {
+        if (!isPlainKey(key)) {
+            return false;
+        }
+        int order = -1;
+        while (word != sortedWords_.end() && (order = compareKeys(word->first, key)) < 0) {
+            ++word;
+        }
+        if (order == 0 && !put(word->second, value)) {
             return false;
         }
     }
@@ -140,7 +164,7 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs) const 
 }
 
 std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
-    if (type_ == "Relation" && (given_.empty() || !values.contains(given_.front()))) {
+    if (kind_ == Kind::kRelation && (given_.empty() || !values.contains(given_.front()))) {
         return std::nullopt;
     }
     // Kept from call to call: the usual evaluation allocates nothing.
@@ -310,7 +334,7 @@ FormulaValues CompiledFormula::varied(const FormulaValues& values, int variant) 
             value *= 1 + step * 1e-7;
         }
     };
-    if (type_ == "Relation") {
+    if (kind_ == Kind::kRelation) {
         vary(changed.find(given_.front())->second, 0);
         return changed;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -90,10 +91,17 @@ class CompiledFormula {
     bool replaysExactly(const Tape& tape, const FormulaValues& values);
     FormulaValues varied(const FormulaValues& values, int variant) const;
 
+    // How the type puts values in; told once, not by comparing the type's text per evaluation.
+    enum class Kind : uint8_t { kEquation, kRelation, kOther };
+
     std::string type_;
+    Kind kind_ = Kind::kOther;
     std::vector<std::string> given_;
     std::string latex_;
     std::vector<std::string> words_;  // the keys that can be put in, see gather
+    // The same words in key order, each with its slot in words_: gather walks them alongside
+    // the values, which are in key order too.
+    std::vector<std::pair<std::string, uint32_t>> sortedWords_;
     std::vector<Tape> tapes_;
     Inputs inputs_;                // scratch of evaluate
     std::vector<double> results_;  // scratch of replay

@@ -45,7 +45,7 @@ constexpr size_t kMostDerivations = 16;
 constexpr double kSameTriangle = 1e-6;
 
 std::string symbolLatex(std::string_view key) {
-    auto symbol = TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, key);
+    const Symbol* symbol = TavoFormulaSymbol::shared().findSymbolRef(kSubcategory, kTopic, key);
     return symbol ? symbol->latex : std::string(key);
 }
 
@@ -162,9 +162,12 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     // bounds and the formulas' conditions judge the triangle itself, derived alongside without
     // rounding, so that rounding what is shown never makes a sound triangle look broken.
     unroundedValues = values;
+    // Their plain numbers, kept alongside so that no pass builds them again from the digits.
+    FormulaValues plainRounded = plainValues(values);
+    FormulaValues plainUnrounded = plainRounded;
     // One value per pass; each pass starts again at the front of the searched list.
     while (true) {
-        if (brokenStep || !TavoFormulaCheck::checkRules(unroundedValues, bounds).empty()) {
+        if (brokenStep || !TavoFormulaCheck::checkRules(plainUnrounded, bounds).empty()) {
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
             return false;
         }
@@ -195,8 +198,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             }
         }
 
-        const auto symbol =
-            TavoFormulaSymbol::shared().findSymbol(kSubcategory, kTopic, formula->searched);
+        const Symbol* symbol =
+            TavoFormulaSymbol::shared().findSymbolRef(kSubcategory, kTopic, formula->searched);
         const std::string title = symbol ? LocalizedString(symbol->name) : formula->searched;
         std::string latex = formula->displayLatex() + " \\\\";
         if (formula->type == "Equation") {
@@ -204,8 +207,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         } else if (formula->type == "Relation") {
             latex += formula->relationLatex(values, places);
         }
-        const FormulaValue result = formula->calculate(values, places);
-        const auto ownSymbol = TavoFormulaSymbol::shared().findSymbol(
+        const FormulaValue result = formula->calculate(plainRounded, places);
+        const Symbol* ownSymbol = TavoFormulaSymbol::shared().findSymbolRef(
             formula->subcategory, formula->topic, formula->searched);
         const std::string unit =
             ownSymbol ? TavoFormulaUnit::shared().unitLabel(ownSymbol->unit, false) : "";
@@ -214,7 +217,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
                                                true, false);
         output.appendStep(title, latex);
         const ValuesMap unrounded{
-            {key, plainDigit(places ? formula->calculate(unroundedValues, std::nullopt).value
+            {key, plainDigit(places ? formula->calculate(plainUnrounded, std::nullopt).value
                                     : result.value)}};
         if (const double value = *unrounded.at(key)->value();
             !brokenStep &&
@@ -224,7 +227,9 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
 
         // Later passes compute with the value as stored, rounded to the chosen places.
         values[key] = plainDigit(result.value);
+        plainRounded[key] = result.value;
         unroundedValues[key] = unrounded.at(key);
+        plainUnrounded[key] = *unrounded.at(key)->value();
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);

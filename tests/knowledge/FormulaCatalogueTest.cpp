@@ -72,6 +72,29 @@ TEST_F(FormulaCatalogue, CandidatesNeedEveryGivenKeyAndTheExactTopic) {
     EXPECT_TRUE(catalogue.candidateFormulas("Geometry", "Circular Cone", "V", {"a"}).empty());
 }
 
+TEST_F(FormulaCatalogue, CandidatesFromFilesWithUpToAndMoreThan64GivenKeys) {
+    // One formula per key k0, k1, ... and one given the second and the last key.
+    for (const int keys : {64, 65}) {
+        const std::string last = fmt::format("k{}", keys - 1);
+        std::string file = "[";
+        for (int index = 0; index < keys; ++index) {
+            file +=
+                formulaJson(fmt::format("f{}", index), "V", fmt::format(R"(["k{}"])", index)) + ",";
+        }
+        file += formulaJson("pair", "V", fmt::format(R"(["k1", "{}"])", last)) + "]";
+        writeResource("f_pyramid", file);
+        TavoFormula catalogue;
+        EXPECT_EQ(identifiers(catalogue.candidateFormulas("Geometry", "Pyramid", "V", {last})),
+                  std::vector<std::string>{"f" + std::to_string(keys - 1)})
+            << keys << " keys";
+        EXPECT_EQ(
+            identifiers(catalogue.candidateFormulas("Geometry", "Pyramid", "V", {"x", last, "k1"})),
+            (std::vector<std::string>{"f1", "f" + std::to_string(keys - 1), "pair"}))
+            << keys << " keys";
+        EXPECT_TRUE(catalogue.candidateFormulas("Geometry", "Pyramid", "V", {"x"}).empty());
+    }
+}
+
 TEST_F(FormulaCatalogue, LoadsOneTopicAtATimeAndKeepsItWhenALoadFails) {
     writePyramid();
     writeResource("f_sphereCalculator",
@@ -168,6 +191,20 @@ TEST(FormulaText, PutsValuesWithUnitsInForWholeWordsOnly) {
              " h_a+\\frac{5 \\text{m}}{2}+alpha"},
         Case{"A = \\sin(alpha)", {"alpha"}, std::nullopt, "cm", " \\sin(30 ^{\\circ})"},
         Case{"a\\cdot b", {"a"}, std::nullopt, std::nullopt, "5 \\text{m}\\cdot b"},
+        // Every key at its start, middle and end, and the last side of "=" that is not empty.
+        Case{"A = a+a_a+a^{a}+a",
+             {"a"},
+             std::nullopt,
+             std::nullopt,
+             " 5 \\text{m}+a_a+(5 \\text{m})^{5 \\text{m}}+5 \\text{m}"},
+        Case{"A = a =", {"a"}, std::nullopt, std::nullopt, " 5 \\text{m} "},
+        Case{"=", {"a"}, std::nullopt, std::nullopt, ""},
+        // A section sign in the formula itself takes the value as well.
+        Case{"A = a\xC2\xA7^{2}",
+             {"a"},
+             std::nullopt,
+             std::nullopt,
+             " 5 \\text{m}(5 \\text{m})^{2}"},
     };
     const ValuesMap values = {
         {"a", digit(5)}, {"b", digit(2.718281828459045)}, {"alpha", digit(30)}};

@@ -18,6 +18,30 @@ namespace {
 using testing::digit;
 using testing::TempDataFolder;
 
+TEST(Rounding, HalvesAwayFromZeroAtThePlacesAsked) {
+    struct Case {
+        double value;
+        int places;
+        double expected;
+    };
+    const std::array cases = {
+        Case{0.125, 2, 0.13},    // an exact half goes away from zero
+        Case{-0.125, 2, -0.13},  // on either side
+        Case{1.005, 2, 1.0},     // the double lies just below the half
+        Case{2.675, 2, 2.68},    // below too, but its product with 100 rounds to the half
+        Case{1234.5, 0, 1235},
+        Case{0.1 + 0.2, 15, 0.3},
+        Case{0.30000000000000004, 16, 0.3000000000000001},  // the product ends in a half
+        Case{0.123456789, 22, 0.123456789},  // no digits beyond the place left to round
+        Case{0.5, 25, 0.5},                  // a power of ten no double holds exactly
+        Case{-7.25, 1, -7.3},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(roundHalfAwayFromZero(test.value, test.places), test.expected)
+            << test.value << " to " << test.places << " places";
+    }
+}
+
 TEST(RuleCheck, ReportsEachViolatedLeftSideWithItsBound) {
     const RuleSet angle = {{"alpha", {{RuleKey::greaterThan, 0}, {RuleKey::lessThan, 180}}}};
     const RuleSet sum = {{"a+b", {{RuleKey::lessThan, 10}}}};
@@ -44,6 +68,8 @@ TEST(RuleCheck, ReportsEachViolatedLeftSideWithItsBound) {
     };
     for (const auto& [rules, values, expected] : cases) {
         EXPECT_EQ(TavoFormulaCheck::checkRules(values, rules), expected);
+        // The same judgement from the plain numbers of the values.
+        EXPECT_EQ(TavoFormulaCheck::checkRules(plainValues(values), rules), expected);
     }
 }
 

@@ -65,6 +65,17 @@ TEST_F(SymbolCatalogue, LoadsOnFirstLookupAndThenServesFromMemory) {
     EXPECT_FALSE(catalogue.findSymbol("Geometry", "Sphere", "R"));
 }
 
+TEST_F(SymbolCatalogue, LookupWithoutCopyFindsTheSameSymbolAndLoadsItsTopic) {
+    writeResource("s_sphereCalculator", sphereSymbols);
+    TavoFormulaSymbol catalogue;
+    const Symbol* radius = catalogue.findSymbolRef("Geometry", "Sphere", "r");
+    ASSERT_NE(radius, nullptr) << "the first lookup loads the topic";
+    EXPECT_EQ(radius->latex, "r_1") << "of two symbols with one key the first wins";
+    EXPECT_EQ(radius, &catalogue.symbols.front());
+    EXPECT_EQ(catalogue.findSymbolRef("Algebra", "Sphere", "V"), nullptr);
+    EXPECT_EQ(catalogue.findSymbolRef("Geometry", "Sphere", "R"), nullptr);
+}
+
 TEST_F(SymbolCatalogue, FailedLoadKeepsThePreviousTopicAndIsRetried) {
     writeResource("s_sphereCalculator", sphereSymbols);
     writeResource("s_pyramid", R"([{"category": "Mathematics", "subcategory": "Geometry",
