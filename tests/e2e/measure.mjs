@@ -93,11 +93,13 @@ const appReady = () => new Promise((resolve) => {
   check();
 });
 // A file of the same server shown as it is: the floor any page of this server stands on.
+// Its paint is the browser's first paint of the file.
 const bareReady = () => new Promise((resolve) => {
   const check = () => {
     const navigation = performance.getEntriesByType('navigation')[0];
-    if (!navigation || navigation.loadEventEnd === 0) return setTimeout(check, 5);
-    resolve({ time: navigation.loadEventEnd, bytes: navigation.transferSize, files: 1 });
+    const paint = performance.getEntriesByName('first-paint')[0];
+    if (!navigation || navigation.loadEventEnd === 0 || !paint) return setTimeout(check, 5);
+    resolve({ time: navigation.loadEventEnd, painted: paint.startTime, bytes: navigation.transferSize, files: 1 });
   };
   check();
 });
@@ -109,6 +111,7 @@ for (let i = 0; i < 11; i++) {
   app.push(await coldLoad('/', appReady));
 }
 summary('bare static file, cold load', bare.map((load) => load.time));
+summary('bare static file painted, cold load', bare.map((load) => load.painted));
 summary('first usable screen, cold load', app.map((load) => load.time));
 summary('first usable screen painted, cold load', app.map((load) => load.painted));
 console.log(`first load: ${app[0].files} requests, ${(app[0].bytes / 1024).toFixed(0)} KiB transferred before the first screen was painted`);
