@@ -97,15 +97,8 @@ bool TavoFormulaSymbol::holds(std::string_view topic) const {
 
 std::optional<Symbol> TavoFormulaSymbol::findSymbol(std::string_view subcategory,
                                                     std::string_view topic, std::string_view key) {
-    if (!holds(topic)) {
-        loadSymbols(topic);
-    }
-    for (const Symbol& symbol : symbols) {
-        if (symbol.subcategory == subcategory && symbol.topic == topic && symbol.key == key) {
-            return symbol;
-        }
-    }
-    return std::nullopt;
+    const Symbol* symbol = findSymbolRef(subcategory, topic, key);
+    return symbol ? std::optional<Symbol>(*symbol) : std::nullopt;
 }
 
 const Symbol* TavoFormulaSymbol::findSymbolRef(std::string_view subcategory, std::string_view topic,
