@@ -1,7 +1,6 @@
 #include "numbers/DecimalFormat.hpp"
 
-#include <fmt/format.h>
-
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,28 +13,42 @@ namespace {
 // fraction digits, written without an exponent).
 constexpr size_t kFixedBufferSize = 1100;
 
-std::string toCharsFixed(double x) {
-    // Left uninitialised: to_chars writes what is read, and clearing 1 KiB per number shows in
-    // the evaluator's time.
-    std::array<char, kFixedBufferSize> buffer;
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+// Left uninitialised: to_chars writes what is read, and clearing 1 KiB per number shows in the
+// evaluator's time.
+using FixedBuffer = std::array<char, kFixedBufferSize>;
+
+// The shortest text that reads back to `x`, in positional notation, written into `buffer` from
+// `offset` on; empty if it does not fit.
+std::string_view writeFixed(FixedBuffer& buffer, size_t offset, double x) {
+    char* first = buffer.data() + offset;
+    auto [end, error] = std::to_chars(first, buffer.data() + buffer.size(), x,
                                       std::chars_format::fixed);
     if (error != std::errc{}) {
-        return "NaN";
+        return {};
     }
-    return std::string(buffer.data(), end);
+    return {first, static_cast<size_t>(end - first)};
 }
 
-// Adds one unit at the last digit of `digits` (ASCII digits only), carrying to the left.
-void incrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
+std::string toCharsFixed(double x) {
+    FixedBuffer buffer;
+    const std::string_view text = writeFixed(buffer, 0, x);
+    return text.empty() ? std::string("NaN") : std::string(text);
+}
+
+// Adds one unit at the last of the ASCII digits in [first, last), carrying to the left; a carry
+// out of the first digit writes a "1" just before `first`, which the caller has kept free.
+// Returns the new first digit.
+char* incrementDigits(char* first, char* last) {
+    for (char* digit = last; digit != first;) {
+        --digit;
+        if (*digit != '9') {
+            ++*digit;
+            return first;
         }
-        *it = '0';
+        *digit = '0';
     }
-    digits.insert(digits.begin(), '1');
+    *--first = '1';
+    return first;
 }
 
 bool allZeros(std::string_view digits) {
@@ -52,32 +65,55 @@ std::string formatDecimal(double x, int maximumFractionDigits) {
         return x > 0 ? "∞" : "-∞";
     }
     const size_t places = maximumFractionDigits > 0 ? static_cast<size_t>(maximumFractionDigits) : 0;
-    std::string text = toCharsFixed(std::fabs(x));
-    const size_t point = text.find('.');
-    std::string integerPart = text.substr(0, point);
-    std::string fractionPart = point == std::string::npos ? "" : text.substr(point + 1);
-
-    if (fractionPart.size() > places) {
-        const std::string_view dropped = std::string_view(fractionPart).substr(places);
-        std::string kept = integerPart + fractionPart.substr(0, places);
+    // The digits are rounded where to_chars wrote them; one character stays free in front for a
+    // carry out of the first digit (9.99 to 10.0).
+    FixedBuffer buffer;
+    const std::string_view text = writeFixed(buffer, 1, std::fabs(x));
+    if (text.empty()) {
+        return "NaN";
+    }
+    char* integerFirst = buffer.data() + 1;
+    char* const textEnd = integerFirst + text.size();
+    char* const point = std::find(integerFirst, textEnd, '.');
+    // The integer digits end at the point (or the text's end); the fraction digits follow it.
+    char* fractionFirst = point == textEnd ? textEnd : point + 1;
+    char* fractionLast = textEnd;
+    if (static_cast<size_t>(fractionLast - fractionFirst) > places) {
+        const std::string_view dropped(fractionFirst + places,
+                                       static_cast<size_t>(fractionLast - fractionFirst) - places);
+        fractionLast = fractionFirst + places;
+        // The last kept digit: the last fraction digit kept, or the last integer digit.
+        // to_chars always writes an integer digit.
+        const char lastKept = places > 0 ? *(fractionLast - 1) : *(point - 1);
         bool roundUp = false;
         if (dropped[0] > '5') {
             roundUp = true;
         } else if (dropped[0] == '5') {
             // Exactly half only when nothing but zeros follows; then round to the even digit.
-            roundUp = !allZeros(dropped.substr(1)) || ((kept.back() - '0') % 2 == 1);
+            roundUp = !allZeros(dropped.substr(1)) || ((lastKept - '0') % 2 == 1);
         }
         if (roundUp) {
-            incrementDigits(kept);
+            // Close the point's gap so that the carry runs through integer and fraction digits.
+            if (point != textEnd) {
+                std::copy(fractionFirst, fractionLast, point);
+                fractionFirst = point;
+                fractionLast = point + places;
+            }
+            integerFirst = incrementDigits(integerFirst, fractionLast);
         }
-        integerPart = kept.substr(0, kept.size() - places);
-        fractionPart = kept.substr(kept.size() - places);
     }
-    while (!fractionPart.empty() && fractionPart.back() == '0') {
-        fractionPart.pop_back();
+    while (fractionLast != fractionFirst && *(fractionLast - 1) == '0') {
+        --fractionLast;
     }
+    const std::string_view integerPart(integerFirst, static_cast<size_t>(point - integerFirst));
+    const std::string_view fractionPart(fractionFirst,
+                                        static_cast<size_t>(fractionLast - fractionFirst));
     const bool isZero = allZeros(integerPart) && fractionPart.empty();
-    std::string result = (x < 0 && !isZero) ? "-" : "";
+    std::string result;
+    result.reserve(integerPart.size() + fractionPart.size() + 2);
+    if (x < 0 && !isZero) {
+        result += '-';
+    }
     result += integerPart;
     if (!fractionPart.empty()) {
         result += '.';
@@ -120,7 +156,21 @@ std::string shortestText(double x) {
 }
 
 std::string formatG(double x) {
-    return fmt::format("{:g}", x);
+    // Whole numbers of up to six digits are their own "%g" text; they are most of what is asked.
+    if (x == std::trunc(x) && std::fabs(x) < 1e6) {
+        if (x == 0) {
+            return std::signbit(x) ? "-0" : "0";
+        }
+        std::array<char, 8> digits;
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                       static_cast<int>(x)).ptr;
+        return std::string(digits.data(), end);
+    }
+    // to_chars with a precision writes what printf's "%.6g" writes in the C locale.
+    std::array<char, 32> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                                   std::chars_format::general, 6).ptr;
+    return std::string(buffer.data(), end);
 }
 
 std::optional<double> parseDouble(std::string_view text) {

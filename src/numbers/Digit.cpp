@@ -25,6 +25,15 @@ std::string powerSuffix(double power) {
     return power == 1 ? "" : "^{" + shortestText(power) + "}";
 }
 
+// The denominator shows at most six significant digits: the number its "%g" text reads as.
+double shownDenominator(double n) {
+    // A whole number of up to six digits is its own "%g" text.
+    if (n == std::trunc(n) && std::fabs(n) < 1e6) {
+        return n;
+    }
+    return parseDouble(formatG(n)).value_or(NAN);
+}
+
 }  // namespace
 
 std::optional<double> Digit::value() const {
@@ -51,19 +60,22 @@ std::string Digit::latexText(std::string_view unit, std::optional<bool> bracketM
         r = v > 0 ? "\\infty" : "-\\infty";
     } else {
         const double numerator = z.value_or(NAN);
-        if (!keepSign && ((numerator < 0 && n > 0) || (numerator > 0 && n < 0))) {
-            r += "-";
-        }
         std::string zt =
             stepNumberText(keepSign ? numerator : std::fabs(numerator), maximumFractionDigits);
         mergeConstants(zt, zConstants);
-        // The denominator shows at most six significant digits.
-        const double shownDenominator =
-            parseDouble(formatG(keepSign ? n : std::fabs(n))).value_or(NAN);
-        std::string nt = stepNumberText(shownDenominator, maximumFractionDigits);
-        mergeConstants(nt, nConstants);
-        if (n != 1 || !nConstants.empty()) {
-            r += "\\frac{" + zt + "}{" + nt + "}";
+        const bool fraction = n != 1 || !nConstants.empty();
+        std::string nt;
+        if (fraction) {
+            nt = stepNumberText(shownDenominator(keepSign ? n : std::fabs(n)),
+                                maximumFractionDigits);
+            mergeConstants(nt, nConstants);
+        }
+        r.reserve(zt.size() + nt.size() + 16 + unit.size());
+        if (!keepSign && ((numerator < 0 && n > 0) || (numerator > 0 && n < 0))) {
+            r += '-';
+        }
+        if (fraction) {
+            r.append("\\frac{").append(zt).append("}{").append(nt).append("}");
         } else {
             r += zt;
         }
@@ -79,7 +91,7 @@ std::string Digit::latexText(std::string_view unit, std::optional<bool> bracketM
         r = "\\left(" + r + "\\right)";
     }
     if (!unit.empty()) {
-        r += " ";
+        r += ' ';
         r += unit;
     }
     return r;

@@ -45,6 +45,21 @@ Mantissa mantissaOf(double x, int fractionDigits) {
     return mantissa;
 }
 
+// One unit of the last place shown, 10^-fractionDigits as std::pow gives it; the places a step
+// shows come from a table filled once, the rest are computed.
+double lastPlace(int fractionDigits) {
+    constexpr int kTabled = 23;
+    static const std::array<double, kTabled> kLastPlaces = [] {
+        std::array<double, kTabled> powers{};
+        for (int places = 0; places < kTabled; ++places) {
+            powers[static_cast<size_t>(places)] = std::pow(10.0, -places);
+        }
+        return powers;
+    }();
+    const int places = std::clamp(fractionDigits, 0, 300);
+    return places < kTabled ? kLastPlaces[static_cast<size_t>(places)] : std::pow(10.0, -places);
+}
+
 }  // namespace
 
 bool showsPowerOfTen(double x, int fractionDigits) {
@@ -52,8 +67,8 @@ bool showsPowerOfTen(double x, int fractionDigits) {
         return false;
     }
     const double magnitude = std::fabs(x);
-    const double lastPlace = std::pow(10.0, -std::clamp(fractionDigits, 0, 300));
-    return magnitude >= kLargestPlain || magnitude < std::min(lastPlace, kSmallestPlain);
+    return magnitude >= kLargestPlain ||
+           magnitude < std::min(lastPlace(fractionDigits), kSmallestPlain);
 }
 
 std::string powerOfTenLatex(double x, int fractionDigits) {
