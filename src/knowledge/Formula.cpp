@@ -1,5 +1,6 @@
 #include "knowledge/Formula.hpp"
 
+#include "knowledge/KeyReplacement.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/ExpressionScan.hpp"
@@ -121,27 +122,55 @@ double roundHalfAwayFromZero(double value, int places) {
 
 std::string Formula::displayLatex() const {
     TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
-    std::string text = latex;
-    auto typeset = [&](const std::string& key) {
+    std::vector<KeyReplacement> typeset;
+    typeset.reserve(given.size() + 1);
+    const auto add = [&](const std::string& key) {
         if (const Symbol* symbol = symbols.findSymbolRef(subcategory, topic, key)) {
-            text = TavoFormulaCalculation::replaceWholeWord(text, key, symbol->latex);
+            typeset.push_back({key, symbol->latex});
         }
     };
-    typeset(searched);
-    std::for_each(given.begin(), given.end(), typeset);
+    add(searched);
+    std::for_each(given.begin(), given.end(), add);
+    if (std::optional<std::string> text = replaceKeysInOneWalk(latex, typeset, false)) {
+        return std::move(*text);
+    }
+    std::string text = latex;
+    for (const auto& [key, symbolLatex] : typeset) {
+        text = TavoFormulaCalculation::replaceWholeWord(text, key, symbolLatex);
+    }
     return text;
 }
 
 std::string Formula::substitutedLatex(const ValuesMap& values,
                                       std::optional<int> decimalPlaces) const {
     const int places = decimalPlaces.value_or(defaultTextPlaces);
-    std::string text = latex;
+    std::vector<std::pair<std::string_view, std::string>> numbers;
+    numbers.reserve(given.size());
     for (const std::string& key : given) {
         const Symbol* symbol = TavoFormulaSymbol::shared().findSymbolRef(subcategory, topic, key);
         const std::string unit =
             symbol ? TavoFormulaUnit::shared().unitLabel(symbol->unit, false) : std::string();
-        if (const std::optional<std::string> number = valueText(values, key, unit, places)) {
-            text = substituteKey(text, key, *number);
+        if (std::optional<std::string> number = valueText(values, key, unit, places)) {
+            numbers.emplace_back(key, std::move(*number));
+        }
+    }
+    std::vector<KeyReplacement> putIn;
+    putIn.reserve(numbers.size());
+    for (const auto& [key, number] : numbers) {
+        putIn.push_back({key, number});
+    }
+    // A placeholder in the formula or in a number takes the numbers one after the other.
+    std::optional<std::string> walked;
+    if (latex.find(placeholder) == std::string::npos &&
+        std::none_of(putIn.begin(), putIn.end(), [](const KeyReplacement& number) {
+            return number.text.find(placeholder) != std::string_view::npos;
+        })) {
+        walked = replaceKeysInOneWalk(latex, putIn, true);
+    }
+    std::string text = walked ? std::move(*walked) : latex;
+    if (!walked) {
+        for (const auto& [key, number] : numbers) {
+            text = substituteKey(text, key, number);
         }
     }
     // The last side of "=" that is not empty.
