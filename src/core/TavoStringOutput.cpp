@@ -59,18 +59,48 @@ void restoreCaseLabels(std::string& text) {
     }
 }
 
+// The bytes a text may hold: every byte it held when the pass began and every byte a rewrite
+// put in since. A rewrite whose target holds a byte outside the set cannot apply, and most of a
+// pass's rewrites are skipped that way instead of searching the whole text for them.
+class PresentBytes {
+  public:
+    explicit PresentBytes(std::string_view text) { add(text); }
+
+    void add(std::string_view text) {
+        for (char c : text) {
+            present_[static_cast<unsigned char>(c)] = true;
+        }
+    }
+
+    bool holdsAll(std::string_view text) const {
+        return std::all_of(text.begin(), text.end(),
+                           [this](char c) { return present_[static_cast<unsigned char>(c)]; });
+    }
+
+  private:
+    std::array<bool, 256> present_{};
+};
+
+void rewrite(std::string& text, PresentBytes& present, std::string_view target,
+             std::string_view replacement) {
+    if (present.holdsAll(target) && replaceAll(text, target, replacement)) {
+        present.add(replacement);
+    }
+}
+
 std::string normalizePass(std::string text) {
     trimHorizontalSpace(text);
-    replaceAll(text, "  ", " ");
-    replaceAll(text, "\\quad", "\\quad ");
-    replaceAll(text, ". ", " ");
-    replaceAll(text, "(", "\\left(");
-    replaceAll(text, ")", "\\right)");
-    replaceAll(text, "\\left\\left", "\\left");
-    replaceAll(text, "\\right\\right", "\\right");
-    replaceAll(text, " 1x", "x");
-    replaceAll(text, " 0x", "");
-    replaceAll(text, ".0\\quad", "\\quad");
+    PresentBytes present(text);
+    rewrite(text, present, "  ", " ");
+    rewrite(text, present, "\\quad", "\\quad ");
+    rewrite(text, present, ". ", " ");
+    rewrite(text, present, "(", "\\left(");
+    rewrite(text, present, ")", "\\right)");
+    rewrite(text, present, "\\left\\left", "\\left");
+    rewrite(text, present, "\\right\\right", "\\right");
+    rewrite(text, present, " 1x", "x");
+    rewrite(text, present, " 0x", "");
+    rewrite(text, present, ".0\\quad", "\\quad");
     if (text.ends_with(".0")) {
         text.resize(text.size() - 2);
     }
@@ -80,11 +110,11 @@ std::string normalizePass(std::string text) {
         {"+ +", "+"}, {"++", "+"}, {"--", "+"}, {"- -", "+"},
     }};
     for (const auto& [pair, sign] : kSignPairs) {
-        replaceAll(text, pair, sign);
+        rewrite(text, present, pair, sign);
     }
-    replaceAll(text, "*", "\\cdot ");
-    replaceAll(text, "= +", "=");
-    replaceAll(text, "=+", "=");
+    rewrite(text, present, "*", "\\cdot ");
+    rewrite(text, present, "= +", "=");
+    rewrite(text, present, "=+", "=");
     restoreCaseLabels(text);
     return text;
 }
