@@ -119,6 +119,81 @@ std::string normalizePass(std::string text) {
     return text;
 }
 
+// Whether a clean-up pass would give `text` back as it is, found in one walk instead of a pass
+// and a comparison; false where that is not certain. A bracket stays only where "\\left" or
+// "\\right" stands right before it and no doubled "\\left\\left" or "\\right\\right" is there
+// to be merged; no other rewrite may find its target.
+bool passKeeps(std::string_view text) {
+    if (text.empty()) {
+        return true;
+    }
+    if (isHorizontalSpace(text.front()) || isHorizontalSpace(text.back()) || text.ends_with(".0")) {
+        return false;
+    }
+    // A case label ("I)", "IV)") is only ever at the start.
+    if (text.front() == 'I' || text.front() == 'V' || text.front() == 'X') {
+        return false;
+    }
+    bool pointZeroSeen = false;
+    for (size_t index = 0; index < text.size(); ++index) {
+        const std::string_view rest = text.substr(index);
+        const char next = index + 1 < text.size() ? text[index + 1] : '\0';
+        switch (text[index]) {
+            case ' ':
+                if (next == ' ' || rest.starts_with(" 1x") || rest.starts_with(" 0x")) {
+                    return false;
+                }
+                break;
+            case '.':
+                if (next == ' ') {
+                    return false;
+                }
+                // Only the first ".0" is looked at, and it stays when a digit follows.
+                if (next == '0' && !pointZeroSeen) {
+                    pointZeroSeen = true;
+                    if (index + 2 >= text.size() || !isDecimalDigit(text[index + 2])) {
+                        return false;
+                    }
+                }
+                break;
+            case '+':
+            case '-':
+                if (next == '+' || next == '-' ||
+                    (next == ' ' && index + 2 < text.size() &&
+                     (text[index + 2] == '+' || text[index + 2] == '-'))) {
+                    return false;
+                }
+                break;
+            case '=':
+                if (next == '+' || rest.starts_with("= +")) {
+                    return false;
+                }
+                break;
+            case '*':
+                return false;
+            case '\\':
+                if (rest.starts_with("\\quad") || rest.starts_with("\\left\\left") ||
+                    rest.starts_with("\\right\\right")) {
+                    return false;
+                }
+                break;
+            case '(':
+                if (!text.substr(0, index).ends_with("\\left")) {
+                    return false;
+                }
+                break;
+            case ')':
+                if (!text.substr(0, index).ends_with("\\right")) {
+                    return false;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TavoStringOutput& TavoStringOutput::shared() {
@@ -183,7 +258,7 @@ std::string TavoStringOutput::normalizeLatex(std::string text) {
     // Every pass of real text reaches its fixed point within a few passes; the bound only keeps
     // a pathological text from holding the screen.
     constexpr int kMaximumPasses = 1000;
-    for (int pass = 0; pass < kMaximumPasses; ++pass) {
+    for (int pass = 0; pass < kMaximumPasses && !passKeeps(text); ++pass) {
         std::string next = normalizePass(text);
         if (next == text) {
             break;
