@@ -3,6 +3,7 @@
 #include "latex/ExpressionScan.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace tavo {
 namespace {
@@ -11,18 +12,46 @@ bool isWord(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), detail::isWordCharacter);
 }
 
+// Calls `visit` with the position and length of each maximal run of word characters of `text`
+// until it returns true; whether one did. A key that is a word occurs as a whole word exactly
+// where it is such a run.
+template <typename Visit>
+bool anyWord(std::string_view text, Visit visit) {
+    size_t position = 0;
+    while (position < text.size()) {
+        if (!detail::isWordCharacter(text[position])) {
+            ++position;
+            continue;
+        }
+        size_t end = position + 1;
+        while (end < text.size() && detail::isWordCharacter(text[end])) {
+            ++end;
+        }
+        if (visit(position, end - position)) {
+            return true;
+        }
+        position = end;
+    }
+    return false;
+}
+
 // Whether replacing one key after the other could give another text than one walk: a key that
 // is not a word can overlap others, and a later key inside an inserted text would be replaced
 // there too.
 bool needsOneAfterTheOther(std::span<const KeyReplacement> replacements) {
+    if (!std::all_of(replacements.begin(), replacements.end(),
+                     [](const KeyReplacement& r) { return isWord(r.key); })) {
+        return true;
+    }
     for (auto it = replacements.begin(); it != replacements.end(); ++it) {
-        if (!isWord(it->key)) {
+        const std::span<const KeyReplacement> later(std::next(it), replacements.end());
+        const std::string_view inserted = it->text;
+        if (!later.empty() && anyWord(inserted, [&](size_t position, size_t length) {
+                const std::string_view word = inserted.substr(position, length);
+                return std::any_of(later.begin(), later.end(),
+                                   [word](const KeyReplacement& r) { return r.key == word; });
+            })) {
             return true;
-        }
-        for (auto later = std::next(it); later != replacements.end(); ++later) {
-            if (detail::findWholeWord(it->text, later->key, 0) != std::string_view::npos) {
-                return true;
-            }
         }
     }
     return false;
@@ -42,23 +71,22 @@ std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
         added += replacement.text.size() + 2;
     }
     result.reserve(text.size() + added);
+    // Most words of a formula ("frac", "cdot", digits) start with no key's first letter.
+    std::array<bool, 256> keyStarts{};
+    for (const KeyReplacement& replacement : replacements) {
+        keyStarts[static_cast<unsigned char>(replacement.key.front())] = true;
+    }
     size_t copied = 0;
-    size_t position = 0;
-    while (position < text.size()) {
-        if (!detail::isWordCharacter(text[position])) {
-            ++position;
-            continue;
+    anyWord(text, [&](size_t position, size_t length) {
+        if (!keyStarts[static_cast<unsigned char>(text[position])]) {
+            return false;
         }
-        // A whole-word occurrence of a key is a maximal run of word characters equal to it.
-        size_t end = position;
-        while (end < text.size() && detail::isWordCharacter(text[end])) {
-            ++end;
-        }
-        const std::string_view word = text.substr(position, end - position);
+        const std::string_view word = text.substr(position, length);
         const auto match = std::find_if(replacements.begin(), replacements.end(),
                                         [word](const KeyReplacement& r) { return r.key == word; });
         if (match != replacements.end()) {
             result.append(text.substr(copied, position - copied));
+            const size_t end = position + length;
             if (bracketPowers && end < text.size() && text[end] == '^') {
                 result.append("(").append(match->text).append(")");
             } else {
@@ -66,8 +94,8 @@ std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
             }
             copied = end;
         }
-        position = end;
-    }
+        return false;
+    });
     result.append(text.substr(copied));
     return result;
 }

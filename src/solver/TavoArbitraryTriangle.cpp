@@ -208,8 +208,12 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             latex += formula->relationLatex(values, places);
         }
         const FormulaValue result = formula->calculate(plainRounded, places);
-        const Symbol* ownSymbol = TavoFormulaSymbol::shared().findSymbolRef(
-            formula->subcategory, formula->topic, formula->searched);
+        // The title's symbol is the formula's own unless the formula names another topic.
+        const Symbol* ownSymbol =
+            formula->subcategory == kSubcategory && formula->topic == kTopic
+                ? symbol
+                : TavoFormulaSymbol::shared().findSymbolRef(formula->subcategory, formula->topic,
+                                                            formula->searched);
         const std::string unit =
             ownSymbol ? TavoFormulaUnit::shared().unitLabel(ownSymbol->unit, false) : "";
         latex += result.rounded ? " \\approx " : " = ";
