@@ -94,10 +94,14 @@ std::optional<CancelDownResult> TavoMathOperation::cancelDown(const Digit& digit
     return result;
 }
 
-RoundedValue TavoMathOperation::roundToPlaces(int places, double x) {
+double TavoMathOperation::roundedToPlaces(int places, double x) {
     const double scale = std::pow(10.0, places);
+    return std::round(x * scale) / scale;
+}
+
+RoundedValue TavoMathOperation::roundToPlaces(int places, double x) {
     RoundedValue result;
-    result.value = std::round(x * scale) / scale;
+    result.value = roundedToPlaces(places, x);
 
     const std::string text = shortestText(x);
     const size_t point = text.rfind('.');

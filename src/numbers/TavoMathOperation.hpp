@@ -41,6 +41,8 @@ public:
     // `x` rounded to `places` decimal places, halves away from zero, with whether the rounding
     // lost digits that matter (a tail of 0000 or 9999 is floating-point noise, not a loss).
     static RoundedValue roundToPlaces(int places, double x);
+    // The value alone, without writing `x` out to judge the lost digits.
+    static double roundedToPlaces(int places, double x);
 
 private:
     TavoMathOperation();

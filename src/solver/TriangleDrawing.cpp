@@ -30,7 +30,7 @@ std::vector<ChartGroup> triangleDrawing(const ValuesMap& values, int places) {
         return {};
     }
     const auto round = [places](double x) {
-        return TavoMathOperation::roundToPlaces(places, x).value;
+        return TavoMathOperation::roundedToPlaces(places, x);
     };
 
     const double x = round(cosineOfDegrees(*alpha) * *b);
