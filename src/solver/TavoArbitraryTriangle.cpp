@@ -57,6 +57,10 @@ std::vector<std::string> orderedKeys(const InputFields& request) {
             keys.push_back(key);
         }
     }
+    // Keys of no field follow in their own order; a request of field keys alone has none.
+    if (keys.size() == request.size()) {
+        return keys;
+    }
     for (const auto& [key, text] : request) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
             keys.push_back(key);
