@@ -1,5 +1,6 @@
 #include "core/PlainLatex.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
@@ -32,62 +33,75 @@ constexpr std::array<std::pair<char, std::string_view>, 11> kSuperscripts{{
     {'9', "⁹"},
 }};
 
+// Writes the converted text into one string as it reads; only the parts whose conversion decides
+// how they are shown (the two parts of a fraction, a power, a root's index) are converted apart.
 class Converter {
   public:
     explicit Converter(std::string_view text) : text_(text) {}
 
-    std::string run() { return sequence(false); }
+    std::string run() {
+        std::string out;
+        out.reserve(text_.size());
+        sequence(out, false);
+        return out;
+    }
 
   private:
     // Converts until the end of the text, or until the closing brace of the current group.
-    std::string sequence(bool inGroup) {
-        std::string out;
+    void sequence(std::string& out, bool inGroup) {
         while (position_ < text_.size()) {
             const char c = text_[position_];
             if (c == '}' && inGroup) {
                 ++position_;
-                return out;
+                return;
             }
             if (c == '\\') {
-                out += command();
+                command(out);
             } else if (c == '{') {
                 ++position_;
-                out += sequence(true);
+                sequence(out, true);
             } else if (c == '}') {
                 ++position_;  // a stray closing brace
             } else if (c == '^') {
                 ++position_;
-                out += superscript(argument());
+                std::string power;
+                argument(power);
+                appendSuperscript(out, power);
             } else if (c == '_') {
                 ++position_;
-                out += "_" + argument();
+                out += '_';
+                argument(out);
             } else {
                 out += c;
                 ++position_;
             }
         }
-        return out;
     }
 
     // A braced group or the single character that follows.
-    std::string argument() {
+    void argument(std::string& out) {
         if (position_ >= text_.size()) {
-            return {};
+            return;
         }
         if (text_[position_] == '{') {
             ++position_;
-            return sequence(true);
+            sequence(out, true);
+            return;
         }
         if (text_[position_] == '\\') {
-            return command();
+            command(out);
+            return;
         }
-        return std::string(1, text_[position_++]);
+        out += text_[position_++];
     }
 
-    static bool isSimple(const std::string& text) {
-        if (text.empty()) {
-            return true;
-        }
+    std::string convertedArgument() {
+        std::string converted;
+        argument(converted);
+        return converted;
+    }
+
+    static bool isSimple(std::string_view text) {
         for (char c : text) {
             if (c == ' ' || c == '+' || c == '-' || c == '/' || c == '(' || c == ')' || c == '*') {
                 return false;
@@ -96,46 +110,49 @@ class Converter {
         return true;
     }
 
-    static std::string grouped(const std::string& text) {
-        return isSimple(text) ? text : "(" + text + ")";
+    static void appendGrouped(std::string& out, std::string_view text) {
+        if (isSimple(text)) {
+            out += text;
+        } else {
+            out.append("(").append(text).append(")");
+        }
     }
 
-    static std::string superscript(const std::string& power) {
+    static void appendSuperscript(std::string& out, std::string_view power) {
         if (power == "°") {
-            return power;
+            out += power;
+            return;
         }
-        std::string out;
+        std::string raisedPower;
         for (char c : power) {
-            bool found = false;
-            for (const auto& [digit, raised] : kSuperscripts) {
-                if (digit == c) {
-                    out += raised;
-                    found = true;
-                }
+            const auto raised = std::find_if(kSuperscripts.begin(), kSuperscripts.end(),
+                                             [c](const auto& entry) { return entry.first == c; });
+            if (raised == kSuperscripts.end()) {
+                out += '^';
+                appendGrouped(out, power);
+                return;
             }
-            if (!found) {
-                return "^" + grouped(power);
-            }
+            raisedPower += raised->second;
         }
-        return out;
+        out += raisedPower;
     }
 
-    std::string command() {
+    void command(std::string& out) {
         ++position_;  // the backslash
         if (position_ >= text_.size()) {
-            return {};
+            return;
         }
         const char first = text_[position_];
         if (first == '\\') {
             ++position_;
-            return "\n";
+            out += '\n';
+            return;
         }
         if (!std::isalpha(static_cast<unsigned char>(first))) {
             ++position_;
             // "\;", "\,", "\ " are spaces; "\{", "\%" stand for the character itself.
-            return first == ';' || first == ',' || first == ' ' || first == ':'
-                       ? " "
-                       : std::string(1, first);
+            out += first == ';' || first == ',' || first == ' ' || first == ':' ? ' ' : first;
+            return;
         }
         const size_t start = position_;
         while (position_ < text_.size() &&
@@ -144,34 +161,44 @@ class Converter {
         }
         const std::string_view name = text_.substr(start, position_ - start);
         if (name == "frac" || name == "dfrac") {
-            const std::string numerator = argument();
-            const std::string denominator = argument();
-            return grouped(numerator) + "/" + grouped(denominator);
+            const std::string numerator = convertedArgument();
+            const std::string denominator = convertedArgument();
+            appendGrouped(out, numerator);
+            out += '/';
+            appendGrouped(out, denominator);
+            return;
         }
         if (name == "sqrt") {
-            std::string index;
             if (position_ < text_.size() && text_[position_] == '[') {
                 const size_t close = text_.find(']', position_);
                 const size_t end = close == std::string_view::npos ? text_.size() : close;
-                index = Converter(text_.substr(position_ + 1, end - position_ - 1)).run();
+                const std::string index =
+                    Converter(text_.substr(position_ + 1, end - position_ - 1)).run();
                 position_ = std::min(end + 1, text_.size());
+                if (!index.empty()) {
+                    appendSuperscript(out, index);
+                }
             }
-            const std::string radicand = argument();
-            return (index.empty() ? "" : superscript(index)) + "√(" + radicand + ")";
+            out += "√(";
+            argument(out);
+            out += ')';
+            return;
         }
         if (name == "text" || name == "mathrm" || name == "mathit" || name == "operatorname") {
-            return argument();
+            argument(out);
+            return;
         }
         if (name == "color" || name == "textcolor") {
-            argument();  // the colour name
-            return {};
+            convertedArgument();  // the colour name
+            return;
         }
         for (const auto& [command, replacement] : kCommands) {
             if (command == name) {
-                return std::string(replacement);
+                out += replacement;
+                return;
             }
         }
-        return std::string(name);
+        out += name;
     }
 
     std::string_view text_;

@@ -28,6 +28,10 @@ TEST(PlainLatex, ReadsLikeMathInATerminal) {
         {"}\\", ""},
         {"\\frac{1}", "1/"},
         {"\\sqrt[3", "³√()"},
+        // Parts converted apart inside parts written straight on.
+        {"\\frac{a^{2}}{\\sqrt{b}}", "a²/(√(b))"},
+        {"{x^{-1}_{\\text{m}}}", "x⁻¹_m"},
+        {"\\sqrt[n]{x}^{\\circ}", "^n√(x)°"},
     };
     for (const auto& [latex, text] : cases) {
         EXPECT_EQ(plainLatex(latex), text) << latex;
