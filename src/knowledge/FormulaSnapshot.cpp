@@ -33,6 +33,7 @@ std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
         formula.description = record.description;
         formula.alternativeOf = optionalString(record.alternativeOf);
         formula.note = optionalString(record.note);
+        formula.compiled.restoreFrom(record.compiledState);
     }
     return formulas;
 }

@@ -25,6 +25,8 @@ struct FormulaRecord {
     std::string_view description;
     std::optional<std::string_view> alternativeOf;
     std::optional<std::string_view> note;
+    // The formula's compilations, as CompiledFormula::saved wrote them; empty for none.
+    std::string_view compiledState;
 };
 
 // A formula file decoded when the program was built, with the exact text it was decoded from.

@@ -101,14 +101,20 @@ std::vector<std::string> wordsOf(std::string_view text) {
 
 CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
                                  std::string latex)
+    : CompiledFormula(std::move(type), std::move(given), std::move(latex), std::nullopt) {}
+
+CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
+                                 std::string latex, std::optional<std::vector<std::string>> words)
     : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
     if (type_ == "Equation") {
         kind_ = Kind::kEquation;
-        words_ = wordsOf(latex_);
+        words_ = words ? std::move(*words) : wordsOf(latex_);
     } else if (type_ == "Relation") {
         kind_ = Kind::kRelation;
-        const std::vector<std::string> words = wordsOf(latex_);
-        if (std::find(words.begin(), words.end(), "x") != words.end()) {
+        if (words) {
+            words_ = std::move(*words);
+        } else if (const std::vector<std::string> all = wordsOf(latex_);
+                   std::find(all.begin(), all.end(), "x") != all.end()) {
             words_.emplace_back("x");
         }
     }
@@ -178,7 +184,8 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
         }
     }
     ++uses_;
-    if (uses_ < kUsesBeforeCompiling || tapes_.size() >= kMostTapes || failures_ >= kMostFailures) {
+    if ((uses_ < kUsesBeforeCompiling && !compileOnFirstUse_) || tapes_.size() >= kMostTapes ||
+        failures_ >= kMostFailures) {
         return textual(values);
     }
     return compile(values, inputs);

@@ -71,9 +71,9 @@ constexpr std::array<std::string_view, 2> givenKeys = {"a", "h"};
 constexpr std::array<std::string_view, 1> conditionList = {"a greaterThan 0"};
 constexpr std::array<FormulaRecord, 2> snapshotRecords = {
     FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Relation", "image", "V", givenKeys,
-                  "V = a h", "fromSnapshot", true, conditionList, "d", "plain", "note"},
+                  "V = a h", "fromSnapshot", true, conditionList, "d", "plain", "note", {}},
     FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Equation", "", "V", givenKeys, "V = a",
-                  "plain", false, {}, "", std::nullopt, std::nullopt}};
+                  "plain", false, {}, "", std::nullopt, std::nullopt, {}}};
 constexpr std::array<FormulaFileSnapshot, 2> testSnapshots = {
     FormulaFileSnapshot{"f_sphereCalculator", "[]", {}},
     FormulaFileSnapshot{"f_pyramid", pyramidText, snapshotRecords}};

@@ -1,8 +1,12 @@
 // Writes the C++ table of formula file snapshots that `tavo` is linked with: each file given is
 // decoded by the program's own loader, and its formulas are written out as constant data next
 // to the file's bytes. A file the loader rejects gets no snapshot, so the program reads and
-// rejects it at run time as it would without one.
+// rejects it at run time as it would without one. The formulas of a topic with a solver are
+// written with the compilations that calculations of it made (see CompilationCorpus.hpp), so
+// that their first evaluations at run time replay instead of going to the text.
 //   tavo_snapshot_writer OUTPUT.cpp NAME=FILE...
+
+#include "CompilationCorpus.hpp"
 
 #include "knowledge/TavoFormula.hpp"
 #include "platform/ResourceBundle.hpp"
@@ -103,7 +107,8 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                     << listSpan(conditions, lists, listSize) << ",\n   "
                     << literal(formula.description) << ",\n   "
                     << optionalLiteral(formula.alternativeOf) << ", "
-                    << optionalLiteral(formula.note) << "},\n";
+                    << optionalLiteral(formula.note) << ",\n   "
+                    << literal(formula.compiled.saved()) << "},\n";
         }
         // Each array ends in an empty record, so that a file of no formulas still gives one;
         // the span leaves it out. A decoded file is never empty, so neither is its source.
@@ -153,6 +158,7 @@ int main(int argc, char** argv) {
         }
         try {
             std::vector<tavo::Formula> formulas = tavo::decodeFormulas(*source);
+            tavo::compileAhead(formulas);
             files.push_back({std::string(pair.substr(0, equals)), std::move(*source),
                              std::move(formulas)});
         } catch (const std::exception& error) {
