@@ -106,6 +106,7 @@ CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> give
 CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
                                  std::string latex, std::optional<std::vector<std::string>> words)
     : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
+    const bool restoring = words.has_value();
     if (type_ == "Equation") {
         kind_ = Kind::kEquation;
         words_ = words ? std::move(*words) : wordsOf(latex_);
@@ -117,6 +118,9 @@ CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> give
                    std::find(all.begin(), all.end(), "x") != all.end()) {
             words_.emplace_back("x");
         }
+    }
+    if (restoring) {
+        return;  // the saved state has the words in key order as well
     }
     for (size_t slot = 0; slot < words_.size(); ++slot) {
         sortedWords_.emplace_back(words_[slot], static_cast<uint32_t>(slot));

@@ -129,7 +129,7 @@ class CompiledFormula {
     int failures_ = 0;
     bool compileOnFirstUse_ = false;
 
-    // The words taken as given (restored) or found in the text.
+    // The words taken as given (restored, which sets sortedWords_ itself) or found in the text.
     CompiledFormula(std::string type, std::vector<std::string> given, std::string latex,
                     std::optional<std::vector<std::string>> words);
 };

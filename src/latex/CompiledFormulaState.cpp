@@ -4,7 +4,7 @@
 //
 // The bytes: the words, then the tapes; every count and index as an unsigned LEB128 number, a
 // constant as the eight bytes of its double, least significant first.
-//   state   := count word*  count tape*
+//   state   := count word*  slot*  count tape*     the slots of the words in key order
 //   word    := count byte*
 //   tape    := count shape*  count step*  end  operand
 //   step    := operation  operand  operand  shape
@@ -49,73 +49,66 @@ class ByteWriter {
     std::string bytes_;
 };
 
-// Reads what ByteWriter wrote; after the first fault every read gives nothing.
+// Reads what ByteWriter wrote. A read past the end or out of its range gives 0 and marks the
+// bytes as no state; the caller looks at ok() once at the end (and where a count would make it
+// reserve or loop on a fault's behalf).
 class ByteReader {
   public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
 
-    std::optional<uint64_t> number() {
+    uint64_t number() {
         uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
-            const std::optional<uint8_t> next = byte();
-            if (!next) {
-                return std::nullopt;
-            }
-            value |= static_cast<uint64_t>(*next & 0x7F) << shift;
-            if ((*next & 0x80) == 0) {
+            const uint8_t next = byte();
+            value |= static_cast<uint64_t>(next & 0x7F) << shift;
+            if ((next & 0x80) == 0) {
                 return value;
             }
         }
-        return fail<uint64_t>();
+        return fail();
     }
-    // A number that counts or points at no more than `limit` things.
-    std::optional<uint32_t> below(uint64_t limit) {
-        const std::optional<uint64_t> value = number();
-        return value && *value < limit ? std::optional<uint32_t>(static_cast<uint32_t>(*value))
-                                       : fail<uint32_t>();
+    // A number below `limit`: an index, or a count of things each at least a byte long.
+    uint32_t below(uint64_t limit) {
+        const uint64_t value = number();
+        return value < limit ? static_cast<uint32_t>(value) : static_cast<uint32_t>(fail());
     }
-    std::optional<uint8_t> byte() {
-        if (failed_ || position_ >= bytes_.size()) {
-            return fail<uint8_t>();
+    uint32_t count() { return below(bytes_.size() - position_ + 1); }
+    uint8_t byte() {
+        if (position_ >= bytes_.size()) {
+            return static_cast<uint8_t>(fail());
         }
         return static_cast<uint8_t>(bytes_[position_++]);
     }
-    std::optional<uint8_t> byteUpTo(uint8_t last) {
-        const std::optional<uint8_t> value = byte();
-        return value && *value <= last ? value : fail<uint8_t>();
+    uint8_t byteUpTo(uint8_t last) {
+        const uint8_t value = byte();
+        return value <= last ? value : static_cast<uint8_t>(fail());
     }
-    std::optional<double> real() {
+    double real() {
         uint64_t bits = 0;
         for (int shift = 0; shift < 64; shift += 8) {
-            const std::optional<uint8_t> next = byte();
-            if (!next) {
-                return std::nullopt;
-            }
-            bits |= static_cast<uint64_t>(*next) << shift;
+            bits |= static_cast<uint64_t>(byte()) << shift;
         }
         return std::bit_cast<double>(bits);
     }
-    std::optional<std::string> text() {
-        const std::optional<uint32_t> size = below(bytes_.size() - position_ + 1);
-        if (!size) {
-            return std::nullopt;
-        }
-        std::string value(bytes_.substr(position_, *size));
-        position_ += *size;
+    std::string_view text() {
+        const uint32_t size = count();
+        const std::string_view value = bytes_.substr(position_, size);
+        position_ += value.size();
         return value;
     }
-    bool atEnd() const { return !failed_ && position_ == bytes_.size(); }
-
-  private:
-    template <typename T>
-    std::optional<T> fail() {
-        failed_ = true;
-        return std::nullopt;
+    bool ok() const { return ok_; }
+    bool atEnd() const { return ok_ && position_ == bytes_.size(); }
+    // Marks the bytes as no state; gives 0 as every read from then on.
+    uint64_t fail() {
+        ok_ = false;
+        position_ = bytes_.size();
+        return 0;
     }
 
+  private:
     std::string_view bytes_;
     size_t position_ = 0;
-    bool failed_ = false;
+    bool ok_ = true;
 };
 
 }  // namespace
@@ -133,6 +126,9 @@ std::string CompiledFormula::saved() const {
     out.number(words_.size());
     for (const std::string& word : words_) {
         out.text(word);
+    }
+    for (const auto& [word, slot] : sortedWords_) {
+        out.number(slot);
     }
     out.number(tapes_.size());
     for (const Tape& tape : tapes_) {
@@ -158,74 +154,56 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
                                                         std::string latex,
                                                         std::string_view saved) {
     ByteReader in(saved);
-    std::vector<std::string> words;
-    for (std::optional<uint32_t> count = in.below(saved.size() + 1); count && *count > 0;
-         --*count) {
-        std::optional<std::string> word = in.text();
-        if (!word) {
-            return std::nullopt;
-        }
-        words.push_back(std::move(*word));
+    const uint32_t wordCount = in.count();
+    std::vector<std::string> words(wordCount);
+    for (std::string& word : words) {
+        word = in.text();
     }
-    const size_t wordCount = words.size();
     CompiledFormula formula(std::move(type), std::move(given), std::move(latex), std::move(words));
     if (formula.words_.size() != wordCount) {
         return std::nullopt;  // words for a type that puts none in
     }
+    formula.sortedWords_.reserve(wordCount);
+    for (uint32_t index = 0; index < wordCount; ++index) {
+        const uint32_t slot = in.below(wordCount);
+        formula.sortedWords_.emplace_back(formula.words_[slot], slot);
+    }
     // An operand of step `before` reads an input or an earlier result, never a later one.
-    const auto operand = [&in, wordCount](size_t before) -> std::optional<Operand> {
-        const std::optional<uint8_t> flags = in.byteUpTo(7);
-        const auto source = static_cast<Operand::Source>(flags.value_or(0) & 3);
-        if (!flags || source > Operand::Source::kResult) {
-            return std::nullopt;
-        }
+    const auto operand = [&in, wordCount](size_t before) {
+        const uint8_t flags = in.byteUpTo(7);
         Operand each;
-        each.source = source;
-        each.negated = (*flags & 4) != 0;
-        const std::optional<uint32_t> index =
-            in.below(source == Operand::Source::kInput    ? wordCount
-                     : source == Operand::Source::kResult ? before
-                                                          : 1);
-        const std::optional<double> constant =
-            source == Operand::Source::kConstant ? in.real() : std::optional<double>(0.0);
-        if (!index || !constant) {
-            return std::nullopt;
+        if ((flags & 3) > static_cast<uint8_t>(Operand::Source::kResult)) {
+            in.fail();  // no such source
         }
-        each.index = *index;
-        each.constant = *constant;
+        each.source = static_cast<Operand::Source>(flags & 3);
+        each.negated = (flags & 4) != 0;
+        each.index = in.below(each.source == Operand::Source::kInput    ? wordCount
+                              : each.source == Operand::Source::kResult ? before
+                                                                        : 1);
+        each.constant = each.source == Operand::Source::kConstant ? in.real() : 0.0;
         return each;
     };
-    const std::optional<uint32_t> tapeCount = in.below(saved.size() + 1);
-    for (uint32_t tapeIndex = 0; tapeCount && tapeIndex < *tapeCount; ++tapeIndex) {
-        Tape tape;
-        const std::optional<uint32_t> shapeCount = in.below(wordCount + 1);
-        if (shapeCount != wordCount) {
+    const uint32_t tapeCount = in.count();
+    formula.tapes_.resize(tapeCount);
+    for (Tape& tape : formula.tapes_) {
+        if (in.number() != wordCount) {
             return std::nullopt;
         }
-        for (size_t slot = 0; slot < wordCount; ++slot) {
-            tape.inputShapes.push_back(
-                static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)).value_or(0)));
+        tape.inputShapes.resize(wordCount);
+        for (Shape& shape : tape.inputShapes) {
+            shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
         }
-        const std::optional<uint32_t> stepCount = in.below(saved.size() + 1);
-        for (uint32_t index = 0; stepCount && index < *stepCount; ++index) {
-            const std::optional<uint8_t> operation = in.byteUpTo(kLastOperation);
-            const std::optional<Operand> left = operand(index);
-            const std::optional<Operand> right = operand(index);
-            const std::optional<uint8_t> shape = in.byteUpTo(static_cast<uint8_t>(Shape::kNaN));
-            if (!operation || !left || !right || !shape) {
-                return std::nullopt;
-            }
-            tape.steps.push_back({static_cast<detail::Operation>(*operation), *left, *right,
-                                  static_cast<Shape>(*shape)});
+        const uint32_t stepCount = in.count();
+        tape.steps.reserve(stepCount);
+        for (uint32_t index = 0; index < stepCount && in.ok(); ++index) {
+            const auto operation = static_cast<detail::Operation>(in.byteUpTo(kLastOperation));
+            const Operand left = operand(index);
+            const Operand right = operand(index);
+            const auto shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
+            tape.steps.push_back({operation, left, right, shape});
         }
-        const std::optional<uint8_t> end = in.byteUpTo(static_cast<uint8_t>(End::kNaN));
-        const std::optional<Operand> result = operand(tape.steps.size());
-        if (!end || !result) {
-            return std::nullopt;
-        }
-        tape.end = static_cast<End>(*end);
-        tape.result = *result;
-        formula.tapes_.push_back(std::move(tape));
+        tape.end = static_cast<End>(in.byteUpTo(static_cast<uint8_t>(End::kNaN)));
+        tape.result = operand(tape.steps.size());
     }
     if (!in.atEnd()) {
         return std::nullopt;

@@ -228,16 +228,18 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
             << size << " bytes";
     }
     EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved + '\0'));
-    // The words "c", "a", "b" (bytes 0-6), one tape (7) of three input shapes (8-11), one step
-    // (12): its operation (13), its left operand's source (14) and index (15).
+    // The words "c", "a", "b" (bytes 0-6), their slots in key order (7-9), one tape (10) of
+    // three input shapes (11-14), one step (15): its operation (16), its left operand's source
+    // (17) and index (18).
     for (const auto& [position, byte] : std::vector<std::pair<size_t, char>>{
              {0, '\x7F'},   // more words than bytes
-             {7, '\x05'},   // tapes that are not there
-             {8, '\x02'},   // a shape per word, not two
-             {9, '\x09'},   // no such shape
-             {13, '\x40'},  // no such operation
-             {14, '\x03'},  // no such source
-             {15, '\x05'},  // an input beyond the words
+             {7, '\x03'},   // a slot beyond the words
+             {10, '\x05'},  // tapes that are not there
+             {11, '\x02'},  // a shape per word, not two
+             {12, '\x09'},  // no such shape
+             {16, '\x40'},  // no such operation
+             {17, '\x03'},  // no such source
+             {18, '\x05'},  // an input beyond the words
          }) {
         std::string broken = saved;
         broken[position] = byte;

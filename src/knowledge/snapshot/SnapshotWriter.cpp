@@ -82,6 +82,18 @@ std::string listSpan(const std::vector<std::string>& texts, std::ostringstream& 
     return span;
 }
 
+// Appends a formula's compiled state to the one array of them all, which keeps what a start
+// reads of them on a few pages, and returns the view of it.
+std::string stateView(const std::string& state, std::string& states) {
+    if (state.empty()) {
+        return "std::string_view{}";
+    }
+    const std::string view = "std::string_view(compiledStates + " + std::to_string(states.size()) +
+                             ", " + std::to_string(state.size()) + ")";
+    states += state;
+    return view;
+}
+
 struct DecodedFile {
     std::string name;
     std::string source;
@@ -93,6 +105,7 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
     std::ostringstream records;
     std::ostringstream snapshots;
     std::size_t listSize = 0;
+    std::string states;
     for (std::size_t file = 0; file < files.size(); ++file) {
         records << "constexpr FormulaRecord formulas" << file << "[] = {\n";
         for (const tavo::Formula& formula : files[file].formulas) {
@@ -108,7 +121,7 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                     << literal(formula.description) << ",\n   "
                     << optionalLiteral(formula.alternativeOf) << ", "
                     << optionalLiteral(formula.note) << ",\n   "
-                    << literal(formula.compiled.saved()) << "},\n";
+                    << stateView(formula.compiled.saved(), states) << "},\n";
         }
         // Each array ends in an empty record, so that a file of no formulas still gives one;
         // the span leaves it out. A decoded file is never empty, so neither is its source.
@@ -126,6 +139,9 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
         << "// Every formula's given keys and conditions, one after the other.\n"
         << "constexpr std::string_view lists[] = {\n"
         << lists.str() << "    std::string_view{},\n};\n\n"
+        << "// Every formula's compiled state, one after the other (and a byte that no state\n"
+        << "// takes, so that the array is never empty).\n"
+        << "constexpr char compiledStates[] = " << charArray(states + '\0') << ";\n\n"
         << records.str() << "constexpr FormulaFileSnapshot snapshots[] = {\n"
         << snapshots.str() << "    {std::string_view{}, std::string_view{}, {}},\n"
         << "};\n\n}  // namespace\n\n"
