@@ -28,7 +28,14 @@ std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
         formula.latex = record.latex;
         formula.identifier = record.identifier;
         if (record.hasConditions) {
-            formula.conditions = strings(record.conditions);
+            std::vector<Condition> parsed;
+            parsed.reserve(record.parsedConditions.size());
+            for (const ConditionRecord& condition : record.parsedConditions) {
+                parsed.push_back(
+                    {std::string(condition.leftSide), condition.comparison, condition.bound});
+            }
+            formula.conditions.emplace(strings(record.conditions),
+                                       strings(record.malformedConditions), std::move(parsed));
         }
         formula.description = record.description;
         formula.alternativeOf = optionalString(record.alternativeOf);

@@ -11,6 +11,8 @@
 #include "knowledge/TavoFormula.hpp"
 #include "platform/ResourceBundle.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -94,6 +96,22 @@ std::string stateView(const std::string& state, std::string& states) {
     return view;
 }
 
+// Appends a formula's parsed conditions to the shared list of them and returns the span over
+// them; each bound by its bits, which a decimal text might not give back exactly.
+std::string conditionSpan(const std::vector<tavo::Condition>& conditions,
+                          std::ostringstream& list, std::size_t& listSize) {
+    const std::string span = "std::span<const ConditionRecord>(parsedConditions + " +
+                             std::to_string(listSize) + ", " + std::to_string(conditions.size()) +
+                             ")";
+    for (const tavo::Condition& condition : conditions) {
+        list << "    {" << literal(condition.leftSide) << ", RuleKey::"
+             << tavo::rawValue(condition.comparison) << ", std::bit_cast<double>(uint64_t{"
+             << std::bit_cast<uint64_t>(condition.bound) << "u})},\n";
+    }
+    listSize += conditions.size();
+    return span;
+}
+
 struct DecodedFile {
     std::string name;
     std::string source;
@@ -105,12 +123,19 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
     std::ostringstream records;
     std::ostringstream snapshots;
     std::size_t listSize = 0;
+    std::ostringstream conditionList;
+    std::size_t conditionListSize = 0;
     std::string states;
     for (std::size_t file = 0; file < files.size(); ++file) {
         records << "constexpr FormulaRecord formulas" << file << "[] = {\n";
         for (const tavo::Formula& formula : files[file].formulas) {
+            const std::optional<tavo::FormulaConditions>& decided = formula.conditions;
             const std::vector<std::string> conditions =
-                formula.conditions ? formula.conditions->texts() : std::vector<std::string>{};
+                decided ? decided->texts() : std::vector<std::string>{};
+            const std::vector<std::string> malformed =
+                decided ? decided->malformed() : std::vector<std::string>{};
+            const std::vector<tavo::Condition> parsed =
+                decided ? decided->parsed() : std::vector<tavo::Condition>{};
             records << "  {" << literal(formula.category) << ", " << literal(formula.subcategory)
                     << ", " << literal(formula.topic) << ", " << literal(formula.type) << ", "
                     << literal(formula.imageName) << ", " << literal(formula.searched) << ",\n   "
@@ -118,6 +143,8 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                     << literal(formula.latex) << ",\n   " << literal(formula.identifier) << ", "
                     << (formula.conditions ? "true" : "false") << ", "
                     << listSpan(conditions, lists, listSize) << ",\n   "
+                    << listSpan(malformed, lists, listSize) << ",\n   "
+                    << conditionSpan(parsed, conditionList, conditionListSize) << ",\n   "
                     << literal(formula.description) << ",\n   "
                     << optionalLiteral(formula.alternativeOf) << ", "
                     << optionalLiteral(formula.note) << ",\n   "
@@ -135,10 +162,14 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
     out << "// Generated at build time by tavo_snapshot_writer from the formula files; not to be\n"
            "// edited.\n"
            "#include \"knowledge/FormulaSnapshot.hpp\"\n\n"
+           "#include <bit>\n#include <cstdint>\n\n"
            "namespace tavo {\nnamespace {\n\n"
         << "// Every formula's given keys and conditions, one after the other.\n"
         << "constexpr std::string_view lists[] = {\n"
         << lists.str() << "    std::string_view{},\n};\n\n"
+        << "// Every formula's parsed conditions, one after the other.\n"
+        << "constexpr ConditionRecord parsedConditions[] = {\n"
+        << conditionList.str() << "    ConditionRecord{},\n};\n\n"
         << "// Every formula's compiled state, one after the other (and a byte that no state\n"
         << "// takes, so that the array is never empty).\n"
         << "constexpr char compiledStates[] = " << charArray(states + '\0') << ";\n\n"
