@@ -130,5 +130,35 @@ TEST(CompiledFormulaFile, BuiltInCompilationsMatchTheText) {
     EXPECT_GT(replays, evaluations / 2);
 }
 
+// A formula of the shipped file, loaded from the built-in snapshot, starts its compiled form from
+// the snapshot's compilations (one evaluation leaves them as they are), and so does a copy of it.
+TEST(CompiledFormulaFile, FormulasOfTheSnapshotStartWithItsCompilations) {
+    const std::span<const FormulaFileSnapshot> snapshots = builtInFormulaSnapshots();
+    const auto file = std::find_if(snapshots.begin(), snapshots.end(), [](const auto& snapshot) {
+        return snapshot.name == "f_arbitraryTriangle";
+    });
+    ASSERT_NE(file, snapshots.end());
+    TavoFormula catalogue;
+    catalogue.useSnapshots(snapshots);
+    catalogue.loadFormulas("Arbitrary Triangle");
+    ASSERT_EQ(catalogue.formulas.size(), file->formulas.size());
+    const FormulaValues values{{"a", 5}, {"b", 8}, {"c", 7}, {"alpha", 38.21}, {"beta", 81.79},
+                               {"gamma", 60}, {"h_a", 6.93}, {"h_b", 4.33}, {"h_c", 4.95},
+                               {"U", 20}, {"A", 17.32}};
+    for (size_t index = 0; index < catalogue.formulas.size(); ++index) {
+        const std::string_view state = file->formulas[index].compiledState;
+        if (state.empty()) {
+            continue;
+        }
+        const Formula& formula = catalogue.formulas[index];
+        SCOPED_TRACE(formula.latex);
+        formula.evaluate(values);
+        EXPECT_EQ(formula.compiled.saved(), state);
+        const Formula copy = formula;
+        copy.evaluate(values);
+        EXPECT_EQ(copy.compiled.saved(), state);
+    }
+}
+
 }  // namespace
 }  // namespace tavo
