@@ -3,6 +3,7 @@
 // and by the text, must give bit-identical results (or both none, or both NaN). A difference
 // stops the run.
 
+#include "knowledge/FormulaSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "latex/CompiledFormula.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
@@ -172,12 +173,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (mode % 2 == 0) {
-        // The formula file, loaded once; its compilations are kept from input to input.
-        static tavo::TavoFormula& catalogue = []() -> tavo::TavoFormula& {
+        // The formula file, loaded once; its compilations are kept from input to input. Every
+        // other input takes the file from the snapshot built into the program, whose formulas
+        // start with the compilations made when it was built.
+        static tavo::TavoFormula& parsed = []() -> tavo::TavoFormula& {
             tavo::TavoFormula& formulas = tavo::TavoFormula::shared();
             formulas.loadFormulas("Arbitrary Triangle");
             return formulas;
         }();
+        static tavo::TavoFormula fromSnapshot = [] {
+            tavo::TavoFormula formulas;
+            formulas.useSnapshots(tavo::builtInFormulaSnapshots());
+            formulas.loadFormulas("Arbitrary Triangle");
+            return formulas;
+        }();
+        const tavo::TavoFormula& catalogue = mode % 4 == 0 ? fromSnapshot : parsed;
         for (const tavo::Formula& formula : catalogue.formulas) {
             for (int round = 0; round < 2; ++round) {
                 for (const tavo::FormulaValues& values : valueSets) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "knowledge/FormulaConditions.hpp"
+#include "knowledge/FormulaText.hpp"
 #include "latex/CompiledFormulaCache.hpp"
 #include "numbers/Digit.hpp"
 
@@ -21,17 +22,17 @@ struct FormulaValue {
 // `latex` is written with symbol keys as identifiers; the part after the last "=" is the
 // expression the evaluator computes.
 struct Formula {
-    std::string category;
+    FormulaText category;
     std::string subcategory;
-    std::string topic;
+    FormulaText topic;
     std::string type;  // "Equation", "Relation" (x stands for the first given), or other
-    std::string imageName;
+    FormulaText imageName;
     std::string searched;
     std::vector<std::string> given;
     std::string latex;
     std::string identifier;
     std::optional<FormulaConditions> conditions;  // "left comparison bound"
-    std::string description;
+    FormulaText description;
     // Where the given values fit two triangles and the formula `alternativeOf` names picks one,
     // this formula gives the other; the solver follows it only in a derivation of its own.
     std::optional<std::string> alternativeOf;

@@ -24,4 +24,9 @@ FormulaConditions::FormulaConditions(std::vector<std::string> texts) : texts_(st
     }
 }
 
+FormulaConditions::FormulaConditions(std::vector<std::string> texts,
+                                     std::vector<std::string> malformed,
+                                     std::vector<Condition> parsed)
+    : texts_(std::move(texts)), malformed_(std::move(malformed)), parsed_(std::move(parsed)) {}
+
 }  // namespace tavo

@@ -14,6 +14,10 @@ class FormulaConditions {
   public:
     // Not explicit: a formula's conditions are set from their texts.
     FormulaConditions(std::vector<std::string> texts);
+    // Conditions parsed beforehand: `malformed` and `parsed` as the other constructor finds them
+    // in `texts`.
+    FormulaConditions(std::vector<std::string> texts, std::vector<std::string> malformed,
+                      std::vector<Condition> parsed);
 
     const std::vector<std::string>& texts() const { return texts_; }
     std::vector<std::string>::const_iterator begin() const { return texts_.begin(); }

@@ -18,21 +18,29 @@ std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
     for (std::size_t index = 0; index < formulas.size(); ++index) {
         const FormulaRecord& record = snapshot.formulas[index];
         Formula& formula = formulas[index];
-        formula.category = record.category;
+        formula.category = FormulaText::constant(record.category);
         formula.subcategory = record.subcategory;
-        formula.topic = record.topic;
+        formula.topic = FormulaText::constant(record.topic);
         formula.type = record.type;
-        formula.imageName = record.imageName;
+        formula.imageName = FormulaText::constant(record.imageName);
         formula.searched = record.searched;
         formula.given = strings(record.given);
         formula.latex = record.latex;
         formula.identifier = record.identifier;
         if (record.hasConditions) {
-            formula.conditions = strings(record.conditions);
+            std::vector<Condition> parsed;
+            parsed.reserve(record.parsedConditions.size());
+            for (const ConditionRecord& condition : record.parsedConditions) {
+                parsed.push_back(
+                    {std::string(condition.leftSide), condition.comparison, condition.bound});
+            }
+            formula.conditions.emplace(strings(record.conditions),
+                                       strings(record.malformedConditions), std::move(parsed));
         }
-        formula.description = record.description;
+        formula.description = FormulaText::constant(record.description);
         formula.alternativeOf = optionalString(record.alternativeOf);
         formula.note = optionalString(record.note);
+        formula.compiled.restoreFrom(record.compiledState);
     }
     return formulas;
 }

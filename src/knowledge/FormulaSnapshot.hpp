@@ -9,7 +9,15 @@
 
 namespace tavo {
 
-// A formula as plain constant data, its fields those of `Formula`.
+// A parsed condition as plain constant data, its fields those of `Condition`.
+struct ConditionRecord {
+    std::string_view leftSide;
+    RuleKey comparison = RuleKey::greaterThan;
+    double bound = 0;
+};
+
+// A formula as plain constant data, its fields those of `Formula`; the conditions also as
+// FormulaConditions parses them.
 struct FormulaRecord {
     std::string_view category;
     std::string_view subcategory;
@@ -22,9 +30,13 @@ struct FormulaRecord {
     std::string_view identifier;
     bool hasConditions = false;
     std::span<const std::string_view> conditions;
+    std::span<const std::string_view> malformedConditions;
+    std::span<const ConditionRecord> parsedConditions;
     std::string_view description;
     std::optional<std::string_view> alternativeOf;
     std::optional<std::string_view> note;
+    // The formula's compilations, as CompiledFormula::saved wrote them; empty for none.
+    std::string_view compiledState;
 };
 
 // A formula file decoded when the program was built, with the exact text it was decoded from.

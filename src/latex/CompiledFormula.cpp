@@ -101,16 +101,26 @@ std::vector<std::string> wordsOf(std::string_view text) {
 
 CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
                                  std::string latex)
+    : CompiledFormula(std::move(type), std::move(given), std::move(latex), std::nullopt) {}
+
+CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
+                                 std::string latex, std::optional<std::vector<std::string>> words)
     : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
+    const bool restoring = words.has_value();
     if (type_ == "Equation") {
         kind_ = Kind::kEquation;
-        words_ = wordsOf(latex_);
+        words_ = words ? std::move(*words) : wordsOf(latex_);
     } else if (type_ == "Relation") {
         kind_ = Kind::kRelation;
-        const std::vector<std::string> words = wordsOf(latex_);
-        if (std::find(words.begin(), words.end(), "x") != words.end()) {
+        if (words) {
+            words_ = std::move(*words);
+        } else if (const std::vector<std::string> all = wordsOf(latex_);
+                   std::find(all.begin(), all.end(), "x") != all.end()) {
             words_.emplace_back("x");
         }
+    }
+    if (restoring) {
+        return;  // the saved state has the words in key order as well
     }
     for (size_t slot = 0; slot < words_.size(); ++slot) {
         sortedWords_.emplace_back(words_[slot], static_cast<uint32_t>(slot));
@@ -178,7 +188,8 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
         }
     }
     ++uses_;
-    if (uses_ < kUsesBeforeCompiling || tapes_.size() >= kMostTapes || failures_ >= kMostFailures) {
+    if ((uses_ < kUsesBeforeCompiling && !compileOnFirstUse_) || tapes_.size() >= kMostTapes ||
+        failures_ >= kMostFailures) {
         return textual(values);
     }
     return compile(values, inputs);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,25 @@ class CompiledFormula {
 
     // How many sign patterns have a compilation; for tests and benchmarks.
     size_t compiledPatterns() const { return tapes_.size(); }
+
+    // Compiles on the first evaluation no compilation covers instead of a later one, so that
+    // one run of many calculations leaves a compilation of every pattern it met.
+    void compileOnFirstUse() { compileOnFirstUse_ = true; }
+
+    // The compilations as bytes, to be built into a program with the formula: the words of the
+    // text and every tape, as restored() takes them back.
+    std::string saved() const;
+
+    // The formula of this type, given keys and text with the words and tapes of `saved` (from
+    // saved() of the same formula), so that its first evaluations replay instead of going to
+    // the text; absent when the bytes are no such state.
+    static std::optional<CompiledFormula> restored(std::string type,
+                                                   std::vector<std::string> given,
+                                                   std::string latex, std::string_view saved);
+
+    // The result of the compilation that covers these values, absent where none does; the
+    // text is not evaluated and nothing is compiled.
+    std::optional<std::optional<double>> replayed(const FormulaValues& values);
 
   private:
     // How a value stands in the text: plain digits (also zero and positive infinity), a
@@ -107,6 +127,11 @@ class CompiledFormula {
     std::vector<double> results_;  // scratch of replay
     int uses_ = 0;
     int failures_ = 0;
+    bool compileOnFirstUse_ = false;
+
+    // The words taken as given (restored, which sets sortedWords_ itself) or found in the text.
+    CompiledFormula(std::string type, std::vector<std::string> given, std::string latex,
+                    std::optional<std::vector<std::string>> words);
 };
 
 }  // namespace tavo

@@ -2,16 +2,21 @@
 
 #include "latex/CompiledFormula.hpp"
 
+#include <utility>
+
 namespace tavo {
 
 CompiledFormulaCache::CompiledFormulaCache() = default;
 
-CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache&) {}
+CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache& other)
+    : saved_(other.saved_), compileOnFirstUse_(other.compileOnFirstUse_) {}
 
 CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache& other) {
     if (this != &other) {
         const std::lock_guard lock(mutex_);
         compiled_.reset();
+        saved_ = other.saved_;
+        compileOnFirstUse_ = other.compileOnFirstUse_;
     }
     return *this;
 }
@@ -24,9 +29,23 @@ std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
                                                      const FormulaValues& values) const {
     const std::lock_guard lock(mutex_);
     if (!compiled_) {
-        compiled_ = std::make_unique<CompiledFormula>(std::string(type), given, std::string(latex));
+        std::optional<CompiledFormula> restored =
+            saved_.empty() ? std::nullopt
+                           : CompiledFormula::restored(std::string(type), given,
+                                                       std::string(latex), saved_);
+        compiled_ = restored ? std::make_unique<CompiledFormula>(std::move(*restored))
+                             : std::make_unique<CompiledFormula>(std::string(type), given,
+                                                                 std::string(latex));
+        if (compileOnFirstUse_) {
+            compiled_->compileOnFirstUse();
+        }
     }
     return compiled_->evaluate(values);
+}
+
+std::string CompiledFormulaCache::saved() const {
+    const std::lock_guard lock(mutex_);
+    return compiled_ ? compiled_->saved() : std::string();
 }
 
 }  // namespace tavo

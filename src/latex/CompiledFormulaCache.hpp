@@ -13,8 +13,9 @@ namespace tavo {
 
 class CompiledFormula;
 
-// A formula's compiled form, built on its first evaluation and kept with the formula. A copy
-// starts empty and compiles afresh; evaluations from several threads take turns.
+// A formula's compiled form, built on its first evaluation and kept with the formula, from a
+// saved state where the formula has one. A copy starts from that state (or empty) and compiles
+// afresh; evaluations from several threads take turns.
 class CompiledFormulaCache {
   public:
     CompiledFormulaCache();
@@ -27,9 +28,20 @@ class CompiledFormulaCache {
     std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
                                    std::string_view latex, const FormulaValues& values) const;
 
+    // The compiled form starts from `saved` (CompiledFormula::saved of this formula), which
+    // must outlive the cache: constant data built into the program. Bytes that are no such
+    // state are passed over, and the form starts empty.
+    void restoreFrom(std::string_view saved) { saved_ = saved; }
+    // The compiled form compiles on the first evaluation no compilation covers.
+    void compileOnFirstUse() { compileOnFirstUse_ = true; }
+    // The compiled form's state, empty before the first evaluation.
+    std::string saved() const;
+
   private:
     mutable std::mutex mutex_;
     mutable std::unique_ptr<CompiledFormula> compiled_;
+    std::string_view saved_;
+    bool compileOnFirstUse_ = false;
 };
 
 }  // namespace tavo

@@ -1,13 +1,20 @@
+#include "TriangleTestSupport.hpp"
+
+#include "knowledge/FormulaSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
+#include "latex/CompiledFormula.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace tavo {
@@ -47,6 +54,109 @@ TEST(CompiledFormulaFile, EveryFormulaMatchesItsText) {
                 }
             }
         }
+    }
+}
+
+// Values of many triangles as the solver meets them: every value at full precision, rounded to
+// two places and to whole numbers, each set whole, with the formula's given keys alone, and with
+// its given and searched keys.
+std::vector<FormulaValues> triangleValueSets(const Formula& formula) {
+    std::mt19937 random(16);
+    std::vector<FormulaValues> sets;
+    for (int triangle = 0; triangle < 8; ++triangle) {
+        const testing::Numbers numbers = testing::randomTriangle(random);
+        for (const double scale : {0.0, 100.0, 1.0}) {
+            FormulaValues all;
+            for (const auto& [key, value] : numbers) {
+                all[key] = scale == 0 ? value : std::round(value * scale) / scale;
+            }
+            FormulaValues given;
+            for (const std::string& key : formula.given) {
+                given[key] = all.at(key);
+            }
+            FormulaValues withSearched = given;
+            withSearched[formula.searched] = all.at(formula.searched);
+            sets.insert(sets.end(), {all, given, withSearched});
+        }
+    }
+    return sets;
+}
+
+// The compilations built into the program with the formula file, replayed on the values of many
+// other triangles than the calculations that made them, give what the text gives; they are
+// saved again byte for byte as restored, and they cover most of a calculation's evaluations.
+TEST(CompiledFormulaFile, BuiltInCompilationsMatchTheText) {
+    const std::span<const FormulaFileSnapshot> snapshots = builtInFormulaSnapshots();
+    const auto file = std::find_if(snapshots.begin(), snapshots.end(), [](const auto& snapshot) {
+        return snapshot.name == "f_arbitraryTriangle";
+    });
+    ASSERT_NE(file, snapshots.end());
+    size_t withCompilations = 0;
+    size_t replays = 0;
+    size_t evaluations = 0;
+    for (const FormulaRecord& record : file->formulas) {
+        SCOPED_TRACE(std::string(record.latex));
+        if (record.compiledState.empty()) {
+            continue;  // not evaluated by the calculations at build time
+        }
+        const std::vector<std::string> given(record.given.begin(), record.given.end());
+        std::optional<CompiledFormula> restored = CompiledFormula::restored(
+            std::string(record.type), given, std::string(record.latex), record.compiledState);
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored->saved(), record.compiledState);
+        withCompilations += restored->compiledPatterns() > 0 ? 1 : 0;
+        Formula formula;
+        formula.given = given;
+        formula.searched = record.searched;
+        for (const FormulaValues& values : triangleValueSets(formula)) {
+            ++evaluations;
+            const std::optional<std::optional<double>> replayed = restored->replayed(values);
+            if (!replayed) {
+                continue;
+            }
+            ++replays;
+            const std::optional<double> expected = TavoFormulaCalculation().evaluate(
+                std::string(record.type), given, std::string(record.latex), values);
+            ASSERT_EQ(expected.has_value(), replayed->has_value());
+            if (expected) {
+                EXPECT_TRUE((std::isnan(*expected) && std::isnan(**replayed)) ||
+                            std::bit_cast<uint64_t>(*expected) ==
+                                std::bit_cast<uint64_t>(**replayed))
+                    << "text " << *expected << ", replayed " << **replayed;
+            }
+        }
+    }
+    EXPECT_GT(withCompilations, file->formulas.size() / 2);
+    EXPECT_GT(replays, evaluations / 2);
+}
+
+// A formula of the shipped file, loaded from the built-in snapshot, starts its compiled form from
+// the snapshot's compilations (one evaluation leaves them as they are), and so does a copy of it.
+TEST(CompiledFormulaFile, FormulasOfTheSnapshotStartWithItsCompilations) {
+    const std::span<const FormulaFileSnapshot> snapshots = builtInFormulaSnapshots();
+    const auto file = std::find_if(snapshots.begin(), snapshots.end(), [](const auto& snapshot) {
+        return snapshot.name == "f_arbitraryTriangle";
+    });
+    ASSERT_NE(file, snapshots.end());
+    TavoFormula catalogue;
+    catalogue.useSnapshots(snapshots);
+    catalogue.loadFormulas("Arbitrary Triangle");
+    ASSERT_EQ(catalogue.formulas.size(), file->formulas.size());
+    const FormulaValues values{{"a", 5}, {"b", 8}, {"c", 7}, {"alpha", 38.21}, {"beta", 81.79},
+                               {"gamma", 60}, {"h_a", 6.93}, {"h_b", 4.33}, {"h_c", 4.95},
+                               {"U", 20}, {"A", 17.32}};
+    for (size_t index = 0; index < catalogue.formulas.size(); ++index) {
+        const std::string_view state = file->formulas[index].compiledState;
+        if (state.empty()) {
+            continue;
+        }
+        const Formula& formula = catalogue.formulas[index];
+        SCOPED_TRACE(formula.latex);
+        formula.evaluate(values);
+        EXPECT_EQ(formula.compiled.saved(), state);
+        const Formula copy = formula;
+        copy.evaluate(values);
+        EXPECT_EQ(copy.compiled.saved(), state);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace tavo {
@@ -18,6 +20,21 @@ using testing::TempDataFolder;
 
 std::vector<std::string> conditionTexts(const Formula& formula) {
     return formula.conditions ? formula.conditions->texts() : std::vector<std::string>{};
+}
+
+// The parsed conditions and the malformed texts, as one text each.
+std::vector<std::string> decidedConditions(const Formula& formula) {
+    std::vector<std::string> decided;
+    if (formula.conditions) {
+        for (const Condition& condition : formula.conditions->parsed()) {
+            decided.push_back(condition.leftSide + " " + std::string(rawValue(condition.comparison)) +
+                              " " + std::to_string(std::bit_cast<uint64_t>(condition.bound)));
+        }
+        for (const std::string& text : formula.conditions->malformed()) {
+            decided.push_back("malformed: " + text);
+        }
+    }
+    return decided;
 }
 
 void expectSameFormulas(const std::vector<Formula>& actual, const std::vector<Formula>& expected) {
@@ -37,6 +54,7 @@ void expectSameFormulas(const std::vector<Formula>& actual, const std::vector<Fo
         EXPECT_EQ(left.identifier, right.identifier);
         EXPECT_EQ(left.conditions.has_value(), right.conditions.has_value());
         EXPECT_EQ(conditionTexts(left), conditionTexts(right));
+        EXPECT_EQ(decidedConditions(left), decidedConditions(right));
         EXPECT_EQ(left.description, right.description);
         EXPECT_EQ(left.alternativeOf, right.alternativeOf);
         EXPECT_EQ(left.note, right.note);
@@ -68,12 +86,16 @@ constexpr std::string_view pyramidText =
 "type": "Equation", "imageName": "", "searched": "V", "given": ["a"], "latex": "V = a",
 "identifier": "parsed", "description": "caf\u00e9"}])";
 constexpr std::array<std::string_view, 2> givenKeys = {"a", "h"};
-constexpr std::array<std::string_view, 1> conditionList = {"a greaterThan 0"};
+constexpr std::array<std::string_view, 2> conditionList = {"a greaterThan 0", "h lessThan"};
+constexpr std::array<ConditionRecord, 1> parsedList = {
+    ConditionRecord{"a", RuleKey::greaterThan, 0}};
 constexpr std::array<FormulaRecord, 2> snapshotRecords = {
     FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Relation", "image", "V", givenKeys,
-                  "V = a h", "fromSnapshot", true, conditionList, "d", "plain", "note"},
+                  "V = a h", "fromSnapshot", true, conditionList,
+                  std::span<const std::string_view>(conditionList).last(1), parsedList, "d",
+                  "plain", "note", {}},
     FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Equation", "", "V", givenKeys, "V = a",
-                  "plain", false, {}, "", std::nullopt, std::nullopt}};
+                  "plain", false, {}, {}, {}, "", std::nullopt, std::nullopt, {}}};
 constexpr std::array<FormulaFileSnapshot, 2> testSnapshots = {
     FormulaFileSnapshot{"f_sphereCalculator", "[]", {}},
     FormulaFileSnapshot{"f_pyramid", pyramidText, snapshotRecords}};
@@ -112,7 +134,8 @@ TEST_F(FormulaSnapshotLoad, TakenOnlyWhileTheFileHoldsTheSnapshotsText) {
         ASSERT_FALSE(catalogue.formulas.empty());
         EXPECT_EQ(catalogue.currentTopic, "Pyramid");
         EXPECT_EQ(catalogue.formulas[0].identifier, *test.identifier);
-        EXPECT_TRUE(log.lines().empty());
+        // The snapshot's malformed condition is reported as a parsed file's would be.
+        EXPECT_EQ(log.lines().size(), *test.identifier == "fromSnapshot" ? 1u : 0u);
     }
 }
 
@@ -133,7 +156,11 @@ TEST_F(FormulaSnapshotLoad, GivesEveryFieldAndStillNeedsTheFile) {
     EXPECT_EQ(formula.imageName, "image");
     EXPECT_EQ(formula.given, (std::vector<std::string>{"a", "h"}));
     EXPECT_EQ(formula.latex, "V = a h");
-    EXPECT_EQ(conditionTexts(formula), std::vector<std::string>{"a greaterThan 0"});
+    EXPECT_EQ(conditionTexts(formula),
+              (std::vector<std::string>{"a greaterThan 0", "h lessThan"}));
+    EXPECT_EQ(decidedConditions(formula),
+              (std::vector<std::string>{"a greaterThan 0", "malformed: h lessThan"}));
+    EXPECT_FALSE(formula.conditionsWellFormed());
     EXPECT_EQ(formula.alternativeOf, "plain");
     EXPECT_EQ(formula.note, "note");
     EXPECT_FALSE(catalogue.formulas[1].conditions);

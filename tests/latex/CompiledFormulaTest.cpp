@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -162,6 +163,92 @@ TEST(CompiledFormula, KeysThatAreNoPlainWordsAreLeftToTheText) {
         expectSameAsText("Equation", {}, latex, valueSets, compiled);
         EXPECT_EQ(compiled.compiledPatterns(), 0u) << latex;
     }
+}
+
+// A formula's compilations saved and restored: the restored formula replays without compiling,
+// gives the text's results, and saves the very same bytes again.
+TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
+    struct Saved {
+        const char* type;
+        const char* latex;
+        std::vector<FormulaValues> valueSets;  // one sign pattern each
+        FormulaValues uncovered;               // of a pattern none of them has
+    };
+    const std::vector<Saved> cases{
+        {"Equation",
+         "alpha = \\arccos(\\frac{b^{2}+c^{2}-a^{2}}{2\\cdot b\\cdot c})",
+         {{{"a", 5}, {"b", 8}, {"c", 7}}, {{"a", -5}, {"b", 8}, {"c", 7}}},
+         {{"a", 5}, {"b", 8}}},
+        {"Equation", "U = a+b+c", {{{"a", 3}, {"b", 4}, {"c", 5}}}, {{"a", 3}, {"b", -4}, {"c", 5}}},
+        {"Relation", "y = 2\\cdot x-1", {{{"a", 5}}, {{"a", -0.25}}}, {{"a", kNaN}}},
+        {"Equation", "A = 12", {{}}, {{"\\beta", 1}}},
+    };
+    for (const Saved& test : cases) {
+        CompiledFormula compiled(test.type, {"a"}, test.latex);
+        compiled.compileOnFirstUse();
+        for (const FormulaValues& values : test.valueSets) {
+            compiled.evaluate(values);
+        }
+        const std::string saved = compiled.saved();
+        std::optional<CompiledFormula> restored =
+            CompiledFormula::restored(test.type, {"a"}, test.latex, saved);
+        ASSERT_TRUE(restored) << test.latex;
+        EXPECT_EQ(restored->compiledPatterns(), compiled.compiledPatterns()) << test.latex;
+        EXPECT_EQ(restored->saved(), saved) << test.latex;
+        for (const FormulaValues& values : test.valueSets) {
+            FormulaValues varied = values;
+            for (auto& [key, value] : varied) {
+                value *= 1.0625;
+            }
+            const std::optional<std::optional<double>> replayed = restored->replayed(varied);
+            ASSERT_TRUE(replayed) << test.latex;
+            const std::optional<double> expected =
+                TavoFormulaCalculation().evaluate(test.type, {"a"}, test.latex, varied);
+            ASSERT_EQ(replayed->has_value(), expected.has_value()) << test.latex;
+            if (expected) {
+                EXPECT_EQ(std::bit_cast<uint64_t>(**replayed), std::bit_cast<uint64_t>(*expected))
+                    << test.latex;
+            }
+        }
+        EXPECT_FALSE(restored->replayed(test.uncovered)) << test.latex;
+    }
+}
+
+// Bytes that are no saved state restore nothing: every shorter piece of a state, a byte more,
+// and values out of their range.
+TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
+    const char* latex = "c = a+b";
+    CompiledFormula compiled("Equation", {"a", "b"}, latex);
+    compiled.compileOnFirstUse();
+    compiled.evaluate({{"a", 3}, {"b", 4}});
+    const std::string saved = compiled.saved();
+    ASSERT_EQ(compiled.compiledPatterns(), 1u);
+    for (size_t size = 0; size < saved.size(); ++size) {
+        EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved.substr(0, size)))
+            << size << " bytes";
+    }
+    EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved + '\0'));
+    // The words "c", "a", "b" (bytes 0-6), their slots in key order (7-9), one tape (10) of
+    // three input shapes (11-14), one step (15): its operation (16), its left operand's source
+    // (17) and index (18).
+    for (const auto& [position, byte] : std::vector<std::pair<size_t, char>>{
+             {0, '\x7F'},   // more words than bytes
+             {7, '\x03'},   // a slot beyond the words
+             {10, '\x05'},  // tapes that are not there
+             {11, '\x02'},  // a shape per word, not two
+             {12, '\x09'},  // no such shape
+             {16, '\x40'},  // no such operation
+             {17, '\x03'},  // no such source
+             {18, '\x05'},  // an input beyond the words
+         }) {
+        std::string broken = saved;
+        broken[position] = byte;
+        EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, broken))
+            << "byte " << position;
+    }
+    EXPECT_FALSE(CompiledFormula::restored("Other", {"a", "b"}, latex, saved))
+        << "another type puts no words in";
+    EXPECT_TRUE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved));
 }
 
 }  // namespace

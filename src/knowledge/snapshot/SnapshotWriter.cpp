@@ -1,12 +1,18 @@
 // Writes the C++ table of formula file snapshots that `tavo` is linked with: each file given is
 // decoded by the program's own loader, and its formulas are written out as constant data next
 // to the file's bytes. A file the loader rejects gets no snapshot, so the program reads and
-// rejects it at run time as it would without one.
+// rejects it at run time as it would without one. The formulas of a topic with a solver are
+// written with the compilations that calculations of it made (see CompilationCorpus.hpp), so
+// that their first evaluations at run time replay instead of going to the text.
 //   tavo_snapshot_writer OUTPUT.cpp NAME=FILE...
+
+#include "CompilationCorpus.hpp"
 
 #include "knowledge/TavoFormula.hpp"
 #include "platform/ResourceBundle.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -78,6 +84,34 @@ std::string listSpan(const std::vector<std::string>& texts, std::ostringstream& 
     return span;
 }
 
+// Appends a formula's compiled state to the one array of them all, which keeps what a start
+// reads of them on a few pages, and returns the view of it.
+std::string stateView(const std::string& state, std::string& states) {
+    if (state.empty()) {
+        return "std::string_view{}";
+    }
+    const std::string view = "std::string_view(compiledStates + " + std::to_string(states.size()) +
+                             ", " + std::to_string(state.size()) + ")";
+    states += state;
+    return view;
+}
+
+// Appends a formula's parsed conditions to the shared list of them and returns the span over
+// them; each bound by its bits, which a decimal text might not give back exactly.
+std::string conditionSpan(const std::vector<tavo::Condition>& conditions,
+                          std::ostringstream& list, std::size_t& listSize) {
+    const std::string span = "std::span<const ConditionRecord>(parsedConditions + " +
+                             std::to_string(listSize) + ", " + std::to_string(conditions.size()) +
+                             ")";
+    for (const tavo::Condition& condition : conditions) {
+        list << "    {" << literal(condition.leftSide) << ", RuleKey::"
+             << tavo::rawValue(condition.comparison) << ", std::bit_cast<double>(uint64_t{"
+             << std::bit_cast<uint64_t>(condition.bound) << "u})},\n";
+    }
+    listSize += conditions.size();
+    return span;
+}
+
 struct DecodedFile {
     std::string name;
     std::string source;
@@ -89,11 +123,19 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
     std::ostringstream records;
     std::ostringstream snapshots;
     std::size_t listSize = 0;
+    std::ostringstream conditionList;
+    std::size_t conditionListSize = 0;
+    std::string states;
     for (std::size_t file = 0; file < files.size(); ++file) {
         records << "constexpr FormulaRecord formulas" << file << "[] = {\n";
         for (const tavo::Formula& formula : files[file].formulas) {
+            const std::optional<tavo::FormulaConditions>& decided = formula.conditions;
             const std::vector<std::string> conditions =
-                formula.conditions ? formula.conditions->texts() : std::vector<std::string>{};
+                decided ? decided->texts() : std::vector<std::string>{};
+            const std::vector<std::string> malformed =
+                decided ? decided->malformed() : std::vector<std::string>{};
+            const std::vector<tavo::Condition> parsed =
+                decided ? decided->parsed() : std::vector<tavo::Condition>{};
             records << "  {" << literal(formula.category) << ", " << literal(formula.subcategory)
                     << ", " << literal(formula.topic) << ", " << literal(formula.type) << ", "
                     << literal(formula.imageName) << ", " << literal(formula.searched) << ",\n   "
@@ -101,9 +143,12 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                     << literal(formula.latex) << ",\n   " << literal(formula.identifier) << ", "
                     << (formula.conditions ? "true" : "false") << ", "
                     << listSpan(conditions, lists, listSize) << ",\n   "
+                    << listSpan(malformed, lists, listSize) << ",\n   "
+                    << conditionSpan(parsed, conditionList, conditionListSize) << ",\n   "
                     << literal(formula.description) << ",\n   "
                     << optionalLiteral(formula.alternativeOf) << ", "
-                    << optionalLiteral(formula.note) << "},\n";
+                    << optionalLiteral(formula.note) << ",\n   "
+                    << stateView(formula.compiled.saved(), states) << "},\n";
         }
         // Each array ends in an empty record, so that a file of no formulas still gives one;
         // the span leaves it out. A decoded file is never empty, so neither is its source.
@@ -117,10 +162,17 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
     out << "// Generated at build time by tavo_snapshot_writer from the formula files; not to be\n"
            "// edited.\n"
            "#include \"knowledge/FormulaSnapshot.hpp\"\n\n"
+           "#include <bit>\n#include <cstdint>\n\n"
            "namespace tavo {\nnamespace {\n\n"
         << "// Every formula's given keys and conditions, one after the other.\n"
         << "constexpr std::string_view lists[] = {\n"
         << lists.str() << "    std::string_view{},\n};\n\n"
+        << "// Every formula's parsed conditions, one after the other.\n"
+        << "constexpr ConditionRecord parsedConditions[] = {\n"
+        << conditionList.str() << "    ConditionRecord{},\n};\n\n"
+        << "// Every formula's compiled state, one after the other (and a byte that no state\n"
+        << "// takes, so that the array is never empty).\n"
+        << "constexpr char compiledStates[] = " << charArray(states + '\0') << ";\n\n"
         << records.str() << "constexpr FormulaFileSnapshot snapshots[] = {\n"
         << snapshots.str() << "    {std::string_view{}, std::string_view{}, {}},\n"
         << "};\n\n}  // namespace\n\n"
@@ -153,6 +205,7 @@ int main(int argc, char** argv) {
         }
         try {
             std::vector<tavo::Formula> formulas = tavo::decodeFormulas(*source);
+            tavo::compileAhead(formulas);
             files.push_back({std::string(pair.substr(0, equals)), std::move(*source),
                              std::move(formulas)});
         } catch (const std::exception& error) {
