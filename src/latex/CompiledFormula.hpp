@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,23 @@ class CompiledFormula {
 
     enum class End : uint8_t { kValue, kNoResult, kNaN };
 
+    // Places before a step's construct where the text the evaluator looks for could stand with
+    // other digits, which would change what it computes. The replay writes the digit runs as the
+    // text holds them, and where the text occurs at one of the places leaves the tape to the
+    // text. `runs` holds the digit runs of the step's text, then those of each place, as many
+    // (their signs unused).
+    struct Guard {
+        uint32_t before = 0;  // checked before this step; the number of steps: at the end
+        bool startsWithDigits = false;
+        bool endsWithDigits = false;
+        uint32_t runsPerPlace = 0;
+        std::vector<Operand> runs;
+    };
+
     struct Tape {
         std::vector<Shape> inputShapes;  // one per word of the text
         std::vector<Step> steps;
+        std::vector<Guard> guards;  // in the order of their steps
         End end = End::kNoResult;
         Operand result;
     };
@@ -85,6 +100,8 @@ class CompiledFormula {
     // receives the reductions as the evaluator would trace them.
     std::optional<std::optional<double>> replay(const Tape& tape, const Inputs& inputs,
                                                 std::vector<detail::TracedReduction>* replayed);
+    // Whether the text a guard looks for stands at one of its places, before the step it guards.
+    bool textOccursEarlier(const Guard& guard, const Inputs& inputs);
     std::optional<double> compile(const FormulaValues& values, const Inputs& inputs);
     std::optional<Tape> tapeOf(const detail::ReductionTrace& trace,
                                const std::optional<double>& result, const Inputs& inputs) const;
@@ -105,6 +122,10 @@ class CompiledFormula {
     std::vector<Tape> tapes_;
     Inputs inputs_;                // scratch of evaluate
     std::vector<double> results_;  // scratch of replay
+    std::vector<double> values_;   // scratch of replay: the results before they are written
+    std::string runText_;          // scratch of textOccursEarlier
+    std::vector<std::pair<size_t, size_t>> runSpans_;
+    std::vector<std::string_view> runViews_;
     int uses_ = 0;
     int failures_ = 0;
 };

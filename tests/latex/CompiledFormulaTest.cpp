@@ -126,6 +126,15 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
          "\\sqrt{\\left(a+c-b\\right)\\cdot \\left(a+b-c\\right)}}{4}",
          {{{"a", 5}, {"b", 8}, {"c", 7}}, {{"a", 5}, {"b", 8}, {"c", 17}}},
          true},
+        // The text the evaluator looks for may stand earlier with other digits: for the values
+        // of the last set, U-a ("20-1") occurs inside the difference before it ("120-1"), and
+        // the evaluator computes that instead.
+        {"alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot \\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
+         "{2\\cdot h_b\\cdot h_c})",
+         {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}},
+          {{"a", 6}, {"h_b", 4.1}, {"h_c", 5.2}, {"U", 21}},
+          {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
+         true},
         // Digits put in next to other digits run together with them.
         {"(a)3+1", {{{"a", 5}}, {{"a", 2.5}}}, false},
         {"a.5\\cdot2", {{{"a", 5}}, {{"a", 2.5}}}, false},
