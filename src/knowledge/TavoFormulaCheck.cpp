@@ -1,6 +1,7 @@
 #include "knowledge/TavoFormulaCheck.hpp"
 
 #include "knowledge/TavoFormula.hpp"
+#include "latex/CompiledFormula.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
 
@@ -83,6 +84,9 @@ struct CheckPass {
     TavoFormula& catalogue;
     std::vector<std::string> available = keysOf(values);
     FormulaValues numbers = plainValues(values);
+    // Every formula of the pass is evaluated with the same numbers: whether their keys are
+    // plain words is told once.
+    std::optional<PlainKeyValues> plainNumbers = PlainKeyValues::of(numbers);
 
     // The first applicable formula computing `key` that deviates from `given` beyond the
     // tolerance; valid until the catalogue loads another topic.
@@ -92,7 +96,10 @@ struct CheckPass {
             if (!conditionsHold(*candidate, numbers)) {
                 continue;
             }
-            const std::optional<double> evaluated = candidate->evaluate(numbers);
+            const std::optional<double> evaluated =
+                plainNumbers ? candidate->compiled.evaluate(candidate->type, candidate->given,
+                                                            candidate->latex, *plainNumbers)
+                             : candidate->evaluate(numbers);
             if (!evaluated) {
                 continue;
             }

@@ -137,7 +137,15 @@ std::optional<double> CompiledFormula::textual(const FormulaValues& values,
     return calculation.evaluate(type_, given_, latex_, values);
 }
 
-bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs) const {
+std::optional<PlainKeyValues> PlainKeyValues::of(const FormulaValues& values) {
+    if (!std::all_of(values.begin(), values.end(),
+                     [](const auto& entry) { return isPlainKey(entry.first); })) {
+        return std::nullopt;
+    }
+    return PlainKeyValues(values);
+}
+
+bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool plainKeys) const {
     inputs.shapes.assign(words_.size(), Shape::kAbsent);
     inputs.numbers.assign(words_.size(), 0);
     const auto put = [&inputs](size_t slot, double value) {
@@ -161,7 +169,10 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs) const 
     // values per word: this runs on every evaluation.
     auto word = sortedWords_.begin();
     for (const auto& [key, value] : values) {
-        if (!isPlainKey(key)) {
+        if (plainKeys && word == sortedWords_.end()) {
+            break;
+        }
+        if (!plainKeys && !isPlainKey(key)) {
             return false;
         }
         int order = -1;
@@ -180,8 +191,21 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
         return std::nullopt;
     }
     // Kept from call to call: the usual evaluation allocates nothing.
-    Inputs& inputs = inputs_;
-    if (!gather(values, inputs)) {
+    return evaluateGathered(values, gather(values, inputs_));
+}
+
+std::optional<double> CompiledFormula::evaluate(const PlainKeyValues& values) {
+    if (kind_ == Kind::kRelation &&
+        (given_.empty() || !values.values().contains(given_.front()))) {
+        return std::nullopt;
+    }
+    return evaluateGathered(values.values(), gather(values.values(), inputs_, true));
+}
+
+std::optional<double> CompiledFormula::evaluateGathered(const FormulaValues& values,
+                                                        bool gathered) {
+    const Inputs& inputs = inputs_;
+    if (!gathered) {
         return textual(values);
     }
     for (const Tape& tape : tapes_) {

@@ -13,6 +13,20 @@
 
 namespace tavo {
 
+// Values whose every key is a plain word: letters, digits and "_", not beginning with a digit.
+// Such a key is put into a formula text only where it stands as a whole word of the text, so a
+// compiled formula need look at no other key than the words of its text.
+class PlainKeyValues {
+  public:
+    // Absent when some key is no plain word. The values must outlive the result, unchanged.
+    static std::optional<PlainKeyValues> of(const FormulaValues& values);
+    const FormulaValues& values() const { return *values_; }
+
+  private:
+    explicit PlainKeyValues(const FormulaValues& values) : values_(&values) {}
+    const FormulaValues* values_;
+};
+
 // A formula text compiled into the computations its textual evaluation performs, replayed on
 // numbers alone: the same operations on the same operands in the same order, each result
 // rounded as the evaluator's written result reads back, so every result is bit for bit the
@@ -33,6 +47,9 @@ class CompiledFormula {
 
     // TavoFormulaCalculation().evaluate(type, given, latex, values), bit for bit.
     std::optional<double> evaluate(const FormulaValues& values);
+    // The same for values whose keys are known to be plain words, which many formulas are
+    // evaluated with: the search for their words ends with the last of them.
+    std::optional<double> evaluate(const PlainKeyValues& values);
 
     // How many sign patterns have a compilation; for tests and benchmarks.
     size_t compiledPatterns() const { return tapes_.size(); }
@@ -95,7 +112,8 @@ class CompiledFormula {
                                   detail::ReductionTrace* trace = nullptr) const;
     // False where the words of the text do not tell what is put in (a key that is no plain
     // word, a NaN), which leaves the evaluation to the text.
-    bool gather(const FormulaValues& values, Inputs& inputs) const;
+    bool gather(const FormulaValues& values, Inputs& inputs, bool plainKeys = false) const;
+    std::optional<double> evaluateGathered(const FormulaValues& values, bool gathered);
     // The result, or nothing when the values leave the tape's pattern of shapes. `replayed`
     // receives the reductions as the evaluator would trace them.
     std::optional<std::optional<double>> replay(const Tape& tape, const Inputs& inputs,

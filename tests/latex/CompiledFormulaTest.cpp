@@ -35,7 +35,10 @@ void expectSameAsText(const std::string& type, const std::vector<std::string>& g
         for (const FormulaValues& values : valueSets) {
             const std::optional<double> expected =
                 TavoFormulaCalculation().evaluate(type, given, latex, values);
-            const std::optional<double> actual = compiled.evaluate(values);
+            // Values of plain keys go the shorter way, which must come to the same.
+            const std::optional<PlainKeyValues> plain = PlainKeyValues::of(values);
+            const std::optional<double> actual =
+                plain && round == 1 ? compiled.evaluate(*plain) : compiled.evaluate(values);
             const bool same = expected && actual ? (std::isnan(*expected) && std::isnan(*actual)) ||
                                                        std::bit_cast<uint64_t>(*expected) ==
                                                            std::bit_cast<uint64_t>(*actual)
@@ -171,6 +174,9 @@ TEST(CompiledFormula, KeysThatAreNoPlainWordsAreLeftToTheText) {
         expectSameAsText("Equation", {}, latex, valueSets, compiled);
         EXPECT_EQ(compiled.compiledPatterns(), 0u) << latex;
     }
+    EXPECT_FALSE(PlainKeyValues::of({{"a", 2}, {"\\beta", 3}}).has_value());
+    EXPECT_FALSE(PlainKeyValues::of({{"1", 4}}).has_value());
+    EXPECT_TRUE(PlainKeyValues::of({{"a", 2}, {"h_a", 3}, {"U", 4}}).has_value());
 }
 
 }  // namespace
