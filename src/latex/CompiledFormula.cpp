@@ -75,19 +75,6 @@ bool isPlainKey(std::string_view key) {
            std::all_of(key.begin(), key.end(), detail::isWordCharacter);
 }
 
-// The order of std::string's compare, without a library call: keys are a few characters long.
-int compareKeys(std::string_view x, std::string_view y) {
-    const size_t common = std::min(x.size(), y.size());
-    for (size_t index = 0; index < common; ++index) {
-        const auto left = static_cast<unsigned char>(x[index]);
-        const auto right = static_cast<unsigned char>(y[index]);
-        if (left != right) {
-            return left < right ? -1 : 1;
-        }
-    }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
-
 // The maximal runs of word characters of `text`, each once, in order of appearance.
 std::vector<std::string> wordsOf(std::string_view text) {
     std::vector<std::string> words;
@@ -176,7 +163,7 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool p
             return false;
         }
         int order = -1;
-        while (word != sortedWords_.end() && (order = compareKeys(word->first, key)) < 0) {
+        while (word != sortedWords_.end() && (order = detail::compareKeys(word->first, key)) < 0) {
             ++word;
         }
         if (order == 0 && !put(word->second, value)) {
