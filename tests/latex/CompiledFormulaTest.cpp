@@ -1,4 +1,5 @@
 #include "latex/CompiledFormula.hpp"
+#include "latex/ReductionTrace.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavo {
@@ -151,6 +153,40 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
             (void)first.evaluate(test.valueSets.front());
         }
         EXPECT_EQ(first.compiledPatterns() > 0, test.compiles) << test.latex;
+    }
+}
+
+TEST(ReductionTrace, TextOccursAtAPlaceOfTheSameShape) {
+    struct Place {
+        bool startsWithDigits;
+        bool endsWithDigits;
+        std::vector<std::string_view> target;
+        std::vector<std::string_view> place;
+        bool occurs;
+    };
+    const std::vector<Place> cases{
+        // "20-1" in "120-1...": the first run may end a longer one, the last begin one.
+        {true, true, {"20", "1"}, {"120", "1"}, true},
+        {true, true, {"20", "1"}, {"120", "15"}, true},
+        {true, true, {"20", "1"}, {"21", "1"}, false},
+        {true, true, {"20", "1"}, {"120", "21"}, false},
+        {true, true, {"2.5", "1"}, {"12.5", "1.75"}, true},
+        // A run between other characters must be the whole run.
+        {false, false, {"20", "1"}, {"120", "1"}, false},
+        {false, false, {"20", "1"}, {"20", "1"}, true},
+        {false, true, {"20", "1"}, {"20", "15"}, true},
+        {false, true, {"20", "1"}, {"120", "1"}, false},
+        {true, false, {"20", "1"}, {"120", "15"}, false},
+        {true, true, {"3", "20", "1"}, {"13", "200", "1"}, false},
+        {true, true, {"3", "20", "1"}, {"13", "20", "10"}, true},
+        // A text of one run stands wherever that run does.
+        {true, true, {"20"}, {"1205"}, true},
+    };
+    for (const Place& test : cases) {
+        EXPECT_EQ(detail::occursAt(test.startsWithDigits, test.endsWithDigits, test.target,
+                                   test.place),
+                  test.occurs)
+            << test.target.front() << " in " << test.place.front();
     }
 }
 
