@@ -11,6 +11,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,13 +42,56 @@ class Bytes {
     size_t position_ = 0;
 };
 
-double nextValue(Bytes& bytes) {
+// A value whose written digits are those of `value` changed at one end: a digit put before or
+// after them, or the last one dropped. Such values make the text a reduction looks for stand
+// in other places too (20-1 inside 120-1, 7.5 at the start of 7.51).
+double relatedValue(double value, uint8_t how, uint8_t digit) {
+    std::array<char, 400> buffer;
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size() - 2,
+                                       std::fabs(value), std::chars_format::fixed);
+    if (written.ec != std::errc() || !std::isfinite(value)) {
+        return value;
+    }
+    std::string digits(buffer.data(), written.ptr);
+    const char added = static_cast<char>('1' + digit % 9);
+    switch (how % 4) {
+        case 0:
+            digits.insert(digits.begin(), added);
+            break;
+        case 1:
+            digits += digits.find('.') == std::string::npos ? std::string(".") + added
+                                                            : std::string(1, added);
+            break;
+        case 2:
+            if (digits.size() > 1) {
+                digits.pop_back();
+            }
+            break;
+        default:
+            digits += added;
+            break;
+    }
+    return std::copysign(std::strtod(digits.c_str(), nullptr), value);
+}
+
+// A value from the input; `earlier` holds the values of the set so far, whose digits a value
+// may repeat with a change at one end.
+double nextValue(Bytes& bytes, const std::vector<double>& earlier) {
     static constexpr std::array<double, 24> kSpecial{
         0,   -0.0, 1,   2,  3,  5,   7,     8,      30,    45,     60,  90,
         120, 180,  270, -1, -3, 0.5, 1e-13, -1e-13, 1e300, 1e-300, 0.1, 12.5};
     const uint8_t kind = bytes.next();
-    if (kind < 160) {
+    if (kind < 120) {
         return kSpecial[kind % kSpecial.size()];
+    }
+    if (kind < 160) {
+        if (earlier.empty() || kind % 4 == 0) {
+            // A short number of few different digits: equal digits in different places.
+            static constexpr std::array<double, 8> kFewDigits{1, 2, 10, 12, 20, 21, 1.2, 2.1};
+            return kFewDigits[bytes.next() % kFewDigits.size()];
+        }
+        const double value = earlier[bytes.next() % earlier.size()];
+        return relatedValue(value, bytes.next(), bytes.next());
     }
     if (kind < 200) {
         // A decimal with up to four places.
@@ -70,8 +114,8 @@ double nextValue(Bytes& bytes) {
 // A formula text from the input: numbers, keys, the operators and the constructs the
 // evaluator reduces, nested a few levels.
 void appendExpression(std::string& text, Bytes& bytes, int depth) {
-    static constexpr std::array<const char*, 8> kNumbers{"2", "0.5",  "180", "1",
-                                                         "0", "3.25", "10",  "90"};
+    static constexpr std::array<const char*, 10> kNumbers{"2", "0.5",  "180", "1",  "0",
+                                                          "3.25", "10", "90", "120", "20"};
     const uint8_t choice = bytes.next();
     if (depth > 4 || bytes.empty() || choice % 16 < 5) {
         if (choice % 2 == 0) {
@@ -164,11 +208,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Three sets of values: each formula is evaluated with all of them twice, so that the
     // later evaluations come from a compilation where there is one.
     std::array<tavo::FormulaValues, 3> valueSets;
+    std::vector<double> earlier;
     for (tavo::FormulaValues& values : valueSets) {
+        earlier.clear();
         for (const char* key : kKeys) {
             const uint8_t presence = bytes.next();
             if (presence % 8 != 0) {
-                values[key] = nextValue(bytes);
+                values[key] = nextValue(bytes, earlier);
+                earlier.push_back(values[key]);
             }
         }
     }

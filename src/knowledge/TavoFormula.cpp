@@ -109,12 +109,17 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
     const std::vector<size_t>& positions = formulasComputing(searched);
     // With the givens as masks of key bits, whether a formula's givens are all available is one
     // test instead of a search of `available` per given key.
-    uint64_t availableMask = 0;
-    for (const std::string& key : available) {
-        if (const auto bit = keyBits_.find(key); bit != keyBits_.end()) {
-            availableMask |= uint64_t{1} << bit->second;
+    if (!lastMaskValid_ || lastAvailable_ != available) {
+        lastMask_ = 0;
+        for (const std::string& key : available) {
+            if (const auto bit = keyBits_.find(key); bit != keyBits_.end()) {
+                lastMask_ |= uint64_t{1} << bit->second;
+            }
         }
+        lastAvailable_ = available;
+        lastMaskValid_ = true;
     }
+    const uint64_t availableMask = lastMask_;
     const auto allAvailable = [&](size_t position) {
         if (!givenMasks_.empty()) {
             return (givenMasks_[position] & ~availableMask) == 0;
@@ -140,6 +145,7 @@ const std::vector<size_t>& TavoFormula::formulasComputing(std::string_view searc
     if (indexedData_ != formulas.data() || indexedSize_ != formulas.size()) {
         bySearched_.clear();
         keyBits_.clear();
+        lastMaskValid_ = false;
         givenMasks_.assign(formulas.size(), 0);
         for (size_t position = 0; position < formulas.size(); ++position) {
             if (!formulas[position].alternativeOf) {

@@ -66,6 +66,11 @@ class TavoFormula {
     // (by position in `formulas`); both empty where the file has more than 64 such keys.
     std::map<std::string, size_t, std::less<>> keyBits_;
     std::vector<uint64_t> givenMasks_;
+    // The keys of the last search and their mask: the searches of one calculation mostly ask
+    // among the same keys, which are compared more cheaply than looked up one by one.
+    std::vector<std::string> lastAvailable_;
+    uint64_t lastMask_ = 0;
+    bool lastMaskValid_ = false;
     // What the index was built for; `formulas` may also be replaced from outside.
     const Formula* indexedData_ = nullptr;
     size_t indexedSize_ = 0;

@@ -1,6 +1,8 @@
 #include "knowledge/TavoFormulaCheck.hpp"
 
 #include "knowledge/TavoFormula.hpp"
+#include "latex/CompiledFormula.hpp"
+#include "latex/ExpressionScan.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
 
@@ -19,6 +21,33 @@ std::optional<double> knownValue(const ValuesMap& values, std::string_view key) 
 std::optional<double> knownValue(const FormulaValues& values, std::string_view key) {
     const auto found = values.find(std::string(key));
     return found == values.end() ? std::nullopt : std::optional<double>(found->second);
+}
+
+// Plain numbers by key in one sorted array, for the many look-ups of one check: a search of it
+// compares the characters in place, where a search of the map compares strings.
+class SortedNumbers {
+  public:
+    explicit SortedNumbers(const FormulaValues& values)
+        : entries_(values.begin(), values.end()) {}
+
+    std::optional<double> find(std::string_view key) const {
+        const auto found =
+            std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const Entry& entry, std::string_view searched) {
+                                 return detail::compareKeys(entry.first, searched) < 0;
+                             });
+        return found != entries_.end() && detail::compareKeys(found->first, key) == 0
+                   ? std::optional<double>(found->second)
+                   : std::nullopt;
+    }
+
+  private:
+    using Entry = std::pair<std::string_view, double>;
+    std::vector<Entry> entries_;
+};
+
+std::optional<double> knownValue(const SortedNumbers& values, std::string_view key) {
+    return values.find(key);
 }
 
 // The value of a left side: one key, or the sum of keys joined by "+"; absent when any part
@@ -83,16 +112,23 @@ struct CheckPass {
     TavoFormula& catalogue;
     std::vector<std::string> available = keysOf(values);
     FormulaValues numbers = plainValues(values);
+    // Every formula of the pass is evaluated with the same numbers: whether their keys are
+    // plain words is told once.
+    std::optional<PlainKeyValues> plainNumbers = PlainKeyValues::of(numbers);
+    SortedNumbers sortedNumbers{numbers};
 
     // The first applicable formula computing `key` that deviates from `given` beyond the
     // tolerance; valid until the catalogue loads another topic.
     const Formula* contradicting(std::string_view key, double given) const {
         for (const Formula* candidate :
              catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
-            if (!conditionsHold(*candidate, numbers)) {
+            if (!conditionsHold(*candidate, sortedNumbers)) {
                 continue;
             }
-            const std::optional<double> evaluated = candidate->evaluate(numbers);
+            const std::optional<double> evaluated =
+                plainNumbers ? candidate->compiled.evaluate(candidate->type, candidate->given,
+                                                            candidate->latex, *plainNumbers)
+                             : candidate->evaluate(numbers);
             if (!evaluated) {
                 continue;
             }

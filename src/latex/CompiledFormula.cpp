@@ -3,10 +3,12 @@
 #include "latex/ExpressionScan.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace tavo {
@@ -23,6 +25,16 @@ constexpr size_t kMostTapes = 4;
 constexpr int kMostFailures = 4;
 // The variant of the values that has whole numbers; the others are varied by small factors.
 constexpr int kWholeNumbers = 6;
+
+// Room for the plain digits of any finite double: 309 before the point for the largest, up to
+// 1074 after it for the smallest subnormal.
+constexpr size_t kPlainDigitsSize = 1100;
+
+// The digits and point of `value` as it is put into a text, without its sign.
+std::string_view plainDigits(std::array<char, kPlainDigitsSize>& buffer, double value) {
+    return {buffer.data(),
+            detail::toPlainChars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value))};
+}
 
 bool sameBits(double x, double y) {
     return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
@@ -61,19 +73,6 @@ bool takesOneOperand(detail::Operation operation) {
 bool isPlainKey(std::string_view key) {
     return !key.empty() && !(key.front() >= '0' && key.front() <= '9') &&
            std::all_of(key.begin(), key.end(), detail::isWordCharacter);
-}
-
-// The order of std::string's compare, without a library call: keys are a few characters long.
-int compareKeys(std::string_view x, std::string_view y) {
-    const size_t common = std::min(x.size(), y.size());
-    for (size_t index = 0; index < common; ++index) {
-        const auto left = static_cast<unsigned char>(x[index]);
-        const auto right = static_cast<unsigned char>(y[index]);
-        if (left != right) {
-            return left < right ? -1 : 1;
-        }
-    }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
 }
 
 // The maximal runs of word characters of `text`, each once, in order of appearance.
@@ -135,7 +134,15 @@ std::optional<double> CompiledFormula::textual(const FormulaValues& values,
     return calculation.evaluate(type_, given_, latex_, values);
 }
 
-bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs) const {
+std::optional<PlainKeyValues> PlainKeyValues::of(const FormulaValues& values) {
+    if (!std::all_of(values.begin(), values.end(),
+                     [](const auto& entry) { return isPlainKey(entry.first); })) {
+        return std::nullopt;
+    }
+    return PlainKeyValues(values);
+}
+
+bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool plainKeys) const {
     inputs.shapes.assign(words_.size(), Shape::kAbsent);
     inputs.numbers.assign(words_.size(), 0);
     const auto put = [&inputs](size_t slot, double value) {
@@ -159,11 +166,14 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs) const 
     // values per word: this runs on every evaluation.
     auto word = sortedWords_.begin();
     for (const auto& [key, value] : values) {
-        if (!isPlainKey(key)) {
+        if (plainKeys && word == sortedWords_.end()) {
+            break;
+        }
+        if (!plainKeys && !isPlainKey(key)) {
             return false;
         }
         int order = -1;
-        while (word != sortedWords_.end() && (order = compareKeys(word->first, key)) < 0) {
+        while (word != sortedWords_.end() && (order = detail::compareKeys(word->first, key)) < 0) {
             ++word;
         }
         if (order == 0 && !put(word->second, value)) {
@@ -178,8 +188,21 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
         return std::nullopt;
     }
     // Kept from call to call: the usual evaluation allocates nothing.
-    Inputs& inputs = inputs_;
-    if (!gather(values, inputs)) {
+    return evaluateGathered(values, gather(values, inputs_));
+}
+
+std::optional<double> CompiledFormula::evaluate(const PlainKeyValues& values) {
+    if (kind_ == Kind::kRelation &&
+        (given_.empty() || !values.values().contains(given_.front()))) {
+        return std::nullopt;
+    }
+    return evaluateGathered(values.values(), gather(values.values(), inputs_, true));
+}
+
+std::optional<double> CompiledFormula::evaluateGathered(const FormulaValues& values,
+                                                        bool gathered) {
+    const Inputs& inputs = inputs_;
+    if (!gathered) {
         return textual(values);
     }
     for (const Tape& tape : tapes_) {
@@ -223,6 +246,16 @@ std::optional<std::optional<double>> CompiledFormula::replay(
         return std::nullopt;
     }
     results_.resize(tape.steps.size());
+    values_.resize(tape.steps.size());
+    auto guard = tape.guards.begin();
+    const auto guarded = [&](size_t before) {
+        for (; guard != tape.guards.end() && guard->before == before; ++guard) {
+            if (textOccursEarlier(*guard, inputs)) {
+                return true;
+            }
+        }
+        return false;
+    };
     const auto valueOf = [this, &inputs](const Operand& operand) {
         const double value = operand.source == Operand::Source::kConstant ? operand.constant
                              : operand.source == Operand::Source::kInput
@@ -231,6 +264,9 @@ std::optional<std::optional<double>> CompiledFormula::replay(
         return operand.negated ? -value : value;
     };
     for (size_t index = 0; index < tape.steps.size(); ++index) {
+        if (guarded(index)) {
+            return std::nullopt;
+        }
         const Step& step = tape.steps[index];
         const double left = valueOf(step.left);
         const double right = valueOf(step.right);
@@ -247,6 +283,10 @@ std::optional<std::optional<double>> CompiledFormula::replay(
             return std::nullopt;
         }
         results_[index] = written;
+        values_[index] = value;
+    }
+    if (guarded(tape.steps.size())) {
+        return std::nullopt;
     }
     switch (tape.end) {
         case End::kValue:
@@ -257,6 +297,39 @@ std::optional<std::optional<double>> CompiledFormula::replay(
             break;
     }
     return std::optional<double>();
+}
+
+bool CompiledFormula::textOccursEarlier(const Guard& guard, const Inputs& inputs) {
+    runText_.clear();
+    runSpans_.clear();
+    for (const Operand& run : guard.runs) {
+        std::array<char, kPlainDigitsSize> plain;
+        std::array<char, detail::kResultTextSize> result;
+        const std::string_view text =
+            run.source == Operand::Source::kResult
+                ? detail::writtenDigits(result, values_[run.index],
+                                        TavoFormulaCalculation::kDecimalPlaces)
+                : plainDigits(plain, run.source == Operand::Source::kInput
+                                         ? inputs.numbers[run.index]
+                                         : run.constant);
+        runSpans_.emplace_back(runText_.size(), text.size());
+        runText_.append(text);
+    }
+    // Views only once the text has stopped growing.
+    runViews_.clear();
+    for (const auto& [offset, size] : runSpans_) {
+        runViews_.push_back(std::string_view(runText_).substr(offset, size));
+    }
+    const std::span<const std::string_view> views(runViews_);
+    const std::span<const std::string_view> target = views.first(guard.runsPerPlace);
+    for (size_t place = guard.runsPerPlace; place + guard.runsPerPlace <= views.size();
+         place += guard.runsPerPlace) {
+        if (detail::occursAt(guard.startsWithDigits, guard.endsWithDigits, target,
+                             views.subspan(place, guard.runsPerPlace))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::ReductionTrace& trace,
@@ -321,6 +394,66 @@ std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::Reduc
     }
     if (ambiguous) {
         return std::nullopt;
+    }
+    // The source of every digit run a guard writes, told by its digits as sourceOf tells an
+    // operand's: a result or an input written with these digits, or else a constant of the text,
+    // which must be written as its value is.
+    const auto runOf = [&](std::string_view run, size_t before) -> std::optional<Operand> {
+        std::optional<Operand> source;
+        bool twice = false;
+        for (size_t index = 0; index < before; ++index) {
+            std::array<char, detail::kResultTextSize> buffer;
+            if (detail::writtenDigits(buffer, trace.reductions[index].value,
+                                      TavoFormulaCalculation::kDecimalPlaces) != run ||
+                (source && sameStep(tape.steps[source->index], tape.steps[index]))) {
+                continue;
+            }
+            twice = twice || source.has_value();
+            source = Operand{Operand::Source::kResult, false, static_cast<uint32_t>(index), 0};
+        }
+        for (size_t slot = 0; slot < inputs.numbers.size(); ++slot) {
+            std::array<char, kPlainDigitsSize> buffer;
+            if (inputs.shapes[slot] != Shape::kAbsent &&
+                plainDigits(buffer, inputs.numbers[slot]) == run) {
+                twice = twice || source.has_value();
+                source = Operand{Operand::Source::kInput, false, static_cast<uint32_t>(slot), 0};
+            }
+        }
+        if (twice) {
+            return std::nullopt;
+        }
+        if (source) {
+            return source;
+        }
+        const std::optional<double> constant = detail::numberValue(run);
+        std::array<char, kPlainDigitsSize> buffer;
+        if (!constant || plainDigits(buffer, *constant) != run) {
+            return std::nullopt;
+        }
+        return Operand{Operand::Source::kConstant, false, 0, *constant};
+    };
+    for (const detail::EarlierPlaces& places : trace.earlier) {
+        Guard guard{static_cast<uint32_t>(places.before), places.startsWithDigits,
+                    places.endsWithDigits, static_cast<uint32_t>(places.target.size()), {}};
+        const auto add = [&](const std::vector<std::string>& runs) {
+            for (const std::string& run : runs) {
+                const std::optional<Operand> source = runOf(run, places.before);
+                if (!source) {
+                    return false;
+                }
+                guard.runs.push_back(*source);
+            }
+            return true;
+        };
+        if (!add(places.target)) {
+            return std::nullopt;
+        }
+        for (const std::vector<std::string>& place : places.places) {
+            if (!add(place)) {
+                return std::nullopt;
+            }
+        }
+        tape.guards.push_back(std::move(guard));
     }
     return tape;
 }

@@ -13,6 +13,20 @@
 
 namespace tavo {
 
+// Values whose every key is a plain word: letters, digits and "_", not beginning with a digit.
+// Such a key is put into a formula text only where it stands as a whole word of the text, so a
+// compiled formula need look at no other key than the words of its text.
+class PlainKeyValues {
+  public:
+    // Absent when some key is no plain word. The values must outlive the result, unchanged.
+    static std::optional<PlainKeyValues> of(const FormulaValues& values);
+    const FormulaValues& values() const { return *values_; }
+
+  private:
+    explicit PlainKeyValues(const FormulaValues& values) : values_(&values) {}
+    const FormulaValues* values_;
+};
+
 // A formula text compiled into the computations its textual evaluation performs, replayed on
 // numbers alone: the same operations on the same operands in the same order, each result
 // rounded as the evaluator's written result reads back, so every result is bit for bit the
@@ -33,6 +47,9 @@ class CompiledFormula {
 
     // TavoFormulaCalculation().evaluate(type, given, latex, values), bit for bit.
     std::optional<double> evaluate(const FormulaValues& values);
+    // The same for values whose keys are known to be plain words, which many formulas are
+    // evaluated with: the search for their words ends with the last of them.
+    std::optional<double> evaluate(const PlainKeyValues& values);
 
     // How many sign patterns have a compilation; for tests and benchmarks.
     size_t compiledPatterns() const { return tapes_.size(); }
@@ -79,9 +96,23 @@ class CompiledFormula {
 
     enum class End : uint8_t { kValue, kNoResult, kNaN };
 
+    // Places before a step's construct where the text the evaluator looks for could stand with
+    // other digits, which would change what it computes. The replay writes the digit runs as the
+    // text holds them, and where the text occurs at one of the places leaves the tape to the
+    // text. `runs` holds the digit runs of the step's text, then those of each place, as many
+    // (their signs unused).
+    struct Guard {
+        uint32_t before = 0;  // checked before this step; the number of steps: at the end
+        bool startsWithDigits = false;
+        bool endsWithDigits = false;
+        uint32_t runsPerPlace = 0;
+        std::vector<Operand> runs;
+    };
+
     struct Tape {
         std::vector<Shape> inputShapes;  // one per word of the text
         std::vector<Step> steps;
+        std::vector<Guard> guards;  // in the order of their steps
         End end = End::kNoResult;
         Operand result;
     };
@@ -100,11 +131,14 @@ class CompiledFormula {
                                   detail::ReductionTrace* trace = nullptr) const;
     // False where the words of the text do not tell what is put in (a key that is no plain
     // word, a NaN), which leaves the evaluation to the text.
-    bool gather(const FormulaValues& values, Inputs& inputs) const;
+    bool gather(const FormulaValues& values, Inputs& inputs, bool plainKeys = false) const;
+    std::optional<double> evaluateGathered(const FormulaValues& values, bool gathered);
     // The result, or nothing when the values leave the tape's pattern of shapes. `replayed`
     // receives the reductions as the evaluator would trace them.
     std::optional<std::optional<double>> replay(const Tape& tape, const Inputs& inputs,
                                                 std::vector<detail::TracedReduction>* replayed);
+    // Whether the text a guard looks for stands at one of its places, before the step it guards.
+    bool textOccursEarlier(const Guard& guard, const Inputs& inputs);
     std::optional<double> compile(const FormulaValues& values, const Inputs& inputs);
     std::optional<Tape> tapeOf(const detail::ReductionTrace& trace,
                                const std::optional<double>& result, const Inputs& inputs) const;
@@ -125,6 +159,10 @@ class CompiledFormula {
     std::vector<Tape> tapes_;
     Inputs inputs_;                // scratch of evaluate
     std::vector<double> results_;  // scratch of replay
+    std::vector<double> values_;   // scratch of replay: the results before they are written
+    std::string runText_;          // scratch of textOccursEarlier
+    std::vector<std::pair<size_t, size_t>> runSpans_;
+    std::vector<std::string_view> runViews_;
     int uses_ = 0;
     int failures_ = 0;
     bool compileOnFirstUse_ = false;

@@ -23,11 +23,9 @@ CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache
 
 CompiledFormulaCache::~CompiledFormulaCache() = default;
 
-std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
-                                                     const std::vector<std::string>& given,
-                                                     std::string_view latex,
-                                                     const FormulaValues& values) const {
-    const std::lock_guard lock(mutex_);
+CompiledFormula& CompiledFormulaCache::compiled(std::string_view type,
+                                                const std::vector<std::string>& given,
+                                                std::string_view latex) const {
     if (!compiled_) {
         std::optional<CompiledFormula> restored =
             saved_.empty() ? std::nullopt
@@ -40,7 +38,23 @@ std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
             compiled_->compileOnFirstUse();
         }
     }
-    return compiled_->evaluate(values);
+    return *compiled_;
+}
+
+std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
+                                                     const std::vector<std::string>& given,
+                                                     std::string_view latex,
+                                                     const FormulaValues& values) const {
+    const std::lock_guard lock(mutex_);
+    return compiled(type, given, latex).evaluate(values);
+}
+
+std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
+                                                     const std::vector<std::string>& given,
+                                                     std::string_view latex,
+                                                     const PlainKeyValues& values) const {
+    const std::lock_guard lock(mutex_);
+    return compiled(type, given, latex).evaluate(values);
 }
 
 std::string CompiledFormulaCache::saved() const {

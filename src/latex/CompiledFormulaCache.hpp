@@ -12,6 +12,7 @@
 namespace tavo {
 
 class CompiledFormula;
+class PlainKeyValues;
 
 // A formula's compiled form, built on its first evaluation and kept with the formula, from a
 // saved state where the formula has one. A copy starts from that state (or empty) and compiles
@@ -27,6 +28,8 @@ class CompiledFormulaCache {
     // the same at every call.
     std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
                                    std::string_view latex, const FormulaValues& values) const;
+    std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
+                                   std::string_view latex, const PlainKeyValues& values) const;
 
     // The compiled form starts from `saved` (CompiledFormula::saved of this formula), which
     // must outlive the cache: constant data built into the program. Bytes that are no such
@@ -38,6 +41,9 @@ class CompiledFormulaCache {
     std::string saved() const;
 
   private:
+    CompiledFormula& compiled(std::string_view type, const std::vector<std::string>& given,
+                              std::string_view latex) const;
+
     mutable std::mutex mutex_;
     mutable std::unique_ptr<CompiledFormula> compiled_;
     std::string_view saved_;

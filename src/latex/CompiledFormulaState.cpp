@@ -6,8 +6,10 @@
 // constant as the eight bytes of its double, least significant first.
 //   state   := count word*  slot*  count tape*     the slots of the words in key order
 //   word    := count byte*
-//   tape    := count shape*  count step*  end  operand
+//   tape    := count shape*  count step*  count guard*  end  operand
 //   step    := operation  operand  operand  shape
+//   guard   := before  flags  runsPerPlace  count operand*      flags: startsWithDigits |
+//                                          endsWithDigits << 1
 //   operand := flags index [constant]      flags: source | negated << 2; constant only when
 //                                          the source is the text itself
 
@@ -143,6 +145,17 @@ std::string CompiledFormula::saved() const {
             operand(step.right);
             out.byte(static_cast<uint8_t>(step.shape));
         }
+        out.number(tape.guards.size());
+        for (const Guard& guard : tape.guards) {
+            out.number(guard.before);
+            out.byte(static_cast<uint8_t>((guard.startsWithDigits ? 1 : 0) |
+                                          (guard.endsWithDigits ? 2 : 0)));
+            out.number(guard.runsPerPlace);
+            out.number(guard.runs.size());
+            for (const Operand& run : guard.runs) {
+                operand(run);
+            }
+        }
         out.byte(static_cast<uint8_t>(tape.end));
         operand(tape.result);
     }
@@ -201,6 +214,30 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
             const Operand right = operand(index);
             const auto shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
             tape.steps.push_back({operation, left, right, shape});
+        }
+        // Guards in the order of their steps, each reading only results before its step, with
+        // the digit runs of its target and of every place in whole groups.
+        const uint32_t guardCount = in.count();
+        tape.guards.reserve(guardCount);
+        uint32_t lastBefore = 0;
+        for (uint32_t index = 0; index < guardCount && in.ok(); ++index) {
+            Guard guard;
+            guard.before = in.below(tape.steps.size() + 1);
+            const uint8_t flags = in.byteUpTo(3);
+            guard.startsWithDigits = (flags & 1) != 0;
+            guard.endsWithDigits = (flags & 2) != 0;
+            guard.runsPerPlace = in.count();
+            const uint32_t runCount = in.count();
+            if (guard.before < lastBefore || guard.runsPerPlace == 0 ||
+                runCount % guard.runsPerPlace != 0) {
+                return std::nullopt;
+            }
+            lastBefore = guard.before;
+            guard.runs.reserve(runCount);
+            for (uint32_t run = 0; run < runCount && in.ok(); ++run) {
+                guard.runs.push_back(operand(guard.before));
+            }
+            tape.guards.push_back(std::move(guard));
         }
         tape.end = static_cast<End>(in.byteUpTo(static_cast<uint8_t>(End::kNaN)));
         tape.result = operand(tape.steps.size());

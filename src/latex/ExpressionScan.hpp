@@ -31,6 +31,19 @@ constexpr bool isDigitRunCharacter(char c) {
     return (c >= '0' && c <= '9') || c == '.';
 }
 
+// The order of std::string's compare, without a library call: keys are a few characters long.
+inline int compareKeys(std::string_view x, std::string_view y) {
+    const size_t common = std::min(x.size(), y.size());
+    for (size_t index = 0; index < common; ++index) {
+        const auto left = static_cast<unsigned char>(x[index]);
+        const auto right = static_cast<unsigned char>(y[index]);
+        if (left != right) {
+            return left < right ? -1 : 1;
+        }
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
 // Start of the digit run that ends at `end` (equal to `end` when there is none).
 inline size_t digitRunStart(std::string_view text, size_t end) {
     size_t start = end;

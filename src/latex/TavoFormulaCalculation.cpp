@@ -111,11 +111,6 @@ std::optional<uint64_t> roundedUnits(double magnitude, size_t places) {
     return scaled->whole + (scaled->fraction > 0.5 ? 1 : 0);
 }
 
-// Room for a result text with its "+": the plain digits of any finite double (309 before the
-// point for the largest, up to 323 zeros and 17 digits after it for the smallest), a carry digit
-// of rounding, signs and brackets.
-constexpr size_t kResultTextSize = 360;
-
 // The fraction digits kept of a result of `magnitude` (finite, not zero): `decimalPlaces`, and
 // below 0.1 as many more as keep `decimalPlaces` significant digits, so that a small value keeps
 // its precision as a large one does; noise in the last binary digits goes either way.
@@ -133,7 +128,7 @@ size_t keptPlaces(double magnitude, int decimalPlaces) {
 // keptPlaces), trailing zeros dropped, in plain positional digits at every magnitude. Written
 // into `buffer` because these texts are written in every reduction, and temporary strings were a
 // fifth of the evaluator's time.
-std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, double x,
+std::string_view writeResultText(std::array<char, detail::kResultTextSize>& buffer, double x,
                                  int decimalPlaces) {
     buffer[0] = '+';
     const auto fixed = [&buffer](std::string_view text) {
@@ -151,7 +146,7 @@ std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, doub
     }
     const size_t places = keptPlaces(std::fabs(x), decimalPlaces);
     // One free place in front of the digits for the carry of rounding 9.99 up.
-    std::array<char, kResultTextSize> digits;
+    std::array<char, detail::kResultTextSize> digits;
     char* const begin = digits.data() + 1;
     std::string_view integerPart;
     std::string_view fractionPart;
@@ -224,6 +219,20 @@ std::string_view writeResultText(std::array<char, kResultTextSize>& buffer, doub
 }
 
 }  // namespace
+
+std::string_view detail::writtenDigits(std::array<char, kResultTextSize>& buffer, double x,
+                                       int decimalPlaces) {
+    if (!std::isfinite(x)) {
+        return {};
+    }
+    const std::string_view text = writeResultText(buffer, x, decimalPlaces);
+    const size_t begin = std::find_if(text.begin(), text.end(), isDigitRunCharacter) - text.begin();
+    size_t end = begin;
+    while (end < text.size() && isDigitRunCharacter(text[end])) {
+        ++end;
+    }
+    return text.substr(begin, end - begin);
+}
 
 double detail::writtenValue(double x, int decimalPlaces) {
     if (std::isnan(x)) {
@@ -340,7 +349,7 @@ bool TavoFormulaCalculation::replaceFirstOccurrence(std::string& text, std::stri
 }
 
 std::string TavoFormulaCalculation::resultText(double x) const {
-    std::array<char, kResultTextSize> buffer;
+    std::array<char, detail::kResultTextSize> buffer;
     return std::string(writeResultText(buffer, x, decimalPlaces).substr(1));
 }
 
@@ -360,7 +369,7 @@ bool TavoFormulaCalculation::writeResult(std::string& text, size_t site, std::st
         trace->computed(text, site, target,
                         {computed, left, right, value, detail::writtenValue(value, decimalPlaces)});
     }
-    std::array<char, kResultTextSize> buffer;
+    std::array<char, detail::kResultTextSize> buffer;
     text.replace(position, target.size(), writeResultText(buffer, value, decimalPlaces));
     return true;
 }

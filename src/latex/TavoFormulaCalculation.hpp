@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +22,16 @@ enum class Operation : uint8_t;
 // as a number: `x` rounded as resultText rounds it, an infinity as the largest finite double
 // of its sign.
 double writtenValue(double x, int decimalPlaces);
+
+// Room for a result text with its "+": the plain digits of any finite double (309 before the
+// point for the largest, up to 323 zeros and 17 digits after it for the smallest), a carry digit
+// of rounding, signs and brackets.
+inline constexpr size_t kResultTextSize = 360;
+
+// The digits and point of the result text written for `x`, without its sign and brackets, in
+// `buffer`; empty for an infinity or NaN.
+std::string_view writtenDigits(std::array<char, kResultTextSize>& buffer, double x,
+                               int decimalPlaces);
 }  // namespace detail
 
 // Symbol key -> plain number, the values a formula text is evaluated with.

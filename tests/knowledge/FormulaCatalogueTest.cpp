@@ -95,6 +95,21 @@ TEST_F(FormulaCatalogue, CandidatesFromFilesWithUpToAndMoreThan64GivenKeys) {
     }
 }
 
+TEST_F(FormulaCatalogue, TheSameAvailableKeysCountAfreshInAnotherTopic) {
+    writePyramid();
+    writeResource("f_sphereCalculator",
+                  "[" + formulaJson("s1", "V", R"(["r"])", "", "Geometry", "Sphere") + "]");
+    TavoFormula catalogue;
+    // "r" is given to no pyramid formula, and to the sphere's only one.
+    const std::vector<std::string> available{"r"};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(identifiers(catalogue.candidateFormulas("Geometry", "Pyramid", "V", available)),
+                  std::vector<std::string>{"v0"});
+        EXPECT_EQ(identifiers(catalogue.candidateFormulas("Geometry", "Sphere", "V", available)),
+                  std::vector<std::string>{"s1"});
+    }
+}
+
 TEST_F(FormulaCatalogue, LoadsOneTopicAtATimeAndKeepsItWhenALoadFails) {
     writePyramid();
     writeResource("f_sphereCalculator",

@@ -1,4 +1,5 @@
 #include "latex/CompiledFormula.hpp"
+#include "latex/ReductionTrace.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,7 +38,10 @@ void expectSameAsText(const std::string& type, const std::vector<std::string>& g
         for (const FormulaValues& values : valueSets) {
             const std::optional<double> expected =
                 TavoFormulaCalculation().evaluate(type, given, latex, values);
-            const std::optional<double> actual = compiled.evaluate(values);
+            // Values of plain keys go the shorter way, which must come to the same.
+            const std::optional<PlainKeyValues> plain = PlainKeyValues::of(values);
+            const std::optional<double> actual =
+                plain && round == 1 ? compiled.evaluate(*plain) : compiled.evaluate(values);
             const bool same = expected && actual ? (std::isnan(*expected) && std::isnan(*actual)) ||
                                                        std::bit_cast<uint64_t>(*expected) ==
                                                            std::bit_cast<uint64_t>(*actual)
@@ -127,6 +132,15 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
          "\\sqrt{\\left(a+c-b\\right)\\cdot \\left(a+b-c\\right)}}{4}",
          {{{"a", 5}, {"b", 8}, {"c", 7}}, {{"a", 5}, {"b", 8}, {"c", 17}}},
          true},
+        // The text the evaluator looks for may stand earlier with other digits: for the values
+        // of the last set, U-a ("20-1") occurs inside the difference before it ("120-1"), and
+        // the evaluator computes that instead.
+        {"alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot \\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
+         "{2\\cdot h_b\\cdot h_c})",
+         {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}},
+          {{"a", 6}, {"h_b", 4.1}, {"h_c", 5.2}, {"U", 21}},
+          {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
+         true},
         // Digits put in next to other digits run together with them.
         {"(a)3+1", {{{"a", 5}}, {{"a", 2.5}}}, false},
         {"a.5\\cdot2", {{{"a", 5}}, {{"a", 2.5}}}, false},
@@ -140,6 +154,40 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
             (void)first.evaluate(test.valueSets.front());
         }
         EXPECT_EQ(first.compiledPatterns() > 0, test.compiles) << test.latex;
+    }
+}
+
+TEST(ReductionTrace, TextOccursAtAPlaceOfTheSameShape) {
+    struct Place {
+        bool startsWithDigits;
+        bool endsWithDigits;
+        std::vector<std::string_view> target;
+        std::vector<std::string_view> place;
+        bool occurs;
+    };
+    const std::vector<Place> cases{
+        // "20-1" in "120-1...": the first run may end a longer one, the last begin one.
+        {true, true, {"20", "1"}, {"120", "1"}, true},
+        {true, true, {"20", "1"}, {"120", "15"}, true},
+        {true, true, {"20", "1"}, {"21", "1"}, false},
+        {true, true, {"20", "1"}, {"120", "21"}, false},
+        {true, true, {"2.5", "1"}, {"12.5", "1.75"}, true},
+        // A run between other characters must be the whole run.
+        {false, false, {"20", "1"}, {"120", "1"}, false},
+        {false, false, {"20", "1"}, {"20", "1"}, true},
+        {false, true, {"20", "1"}, {"20", "15"}, true},
+        {false, true, {"20", "1"}, {"120", "1"}, false},
+        {true, false, {"20", "1"}, {"120", "15"}, false},
+        {true, true, {"3", "20", "1"}, {"13", "200", "1"}, false},
+        {true, true, {"3", "20", "1"}, {"13", "20", "10"}, true},
+        // A text of one run stands wherever that run does.
+        {true, true, {"20"}, {"1205"}, true},
+    };
+    for (const Place& test : cases) {
+        EXPECT_EQ(detail::occursAt(test.startsWithDigits, test.endsWithDigits, test.target,
+                                   test.place),
+                  test.occurs)
+            << test.target.front() << " in " << test.place.front();
     }
 }
 
@@ -163,6 +211,9 @@ TEST(CompiledFormula, KeysThatAreNoPlainWordsAreLeftToTheText) {
         expectSameAsText("Equation", {}, latex, valueSets, compiled);
         EXPECT_EQ(compiled.compiledPatterns(), 0u) << latex;
     }
+    EXPECT_FALSE(PlainKeyValues::of({{"a", 2}, {"\\beta", 3}}).has_value());
+    EXPECT_FALSE(PlainKeyValues::of({{"1", 4}}).has_value());
+    EXPECT_TRUE(PlainKeyValues::of({{"a", 2}, {"h_a", 3}, {"U", 4}}).has_value());
 }
 
 // A formula's compilations saved and restored: the restored formula replays without compiling,
