@@ -233,6 +233,13 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
         {"Equation", "U = a+b+c", {{{"a", 3}, {"b", 4}, {"c", 5}}}, {{"a", 3}, {"b", -4}, {"c", 5}}},
         {"Relation", "y = 2\\cdot x-1", {{{"a", 5}}, {{"a", -0.25}}}, {{"a", kNaN}}},
         {"Equation", "A = 12", {{}}, {{"\\beta", 1}}},
+        // Values of the same signs whose digits put the text of U-a ("20-1") into the
+        // difference before it ("120-1"): the restored guard leaves them to the text.
+        {"Equation",
+         "alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot \\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
+         "{2\\cdot h_b\\cdot h_c})",
+         {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}}},
+         {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
     };
     for (const Saved& test : cases) {
         CompiledFormula compiled(test.type, {"a"}, test.latex);
