@@ -183,8 +183,21 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool p
     return true;
 }
 
+bool CompiledFormula::lacksRelationValue(const FormulaValues& values) const {
+    return kind_ == Kind::kRelation && (given_.empty() || !values.contains(given_.front()));
+}
+
+std::optional<std::optional<double>> CompiledFormula::replayCovering(const Inputs& inputs) {
+    for (const Tape& tape : tapes_) {
+        if (std::optional<std::optional<double>> result = replay(tape, inputs, nullptr)) {
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
-    if (kind_ == Kind::kRelation && (given_.empty() || !values.contains(given_.front()))) {
+    if (lacksRelationValue(values)) {
         return std::nullopt;
     }
     // Kept from call to call: the usual evaluation allocates nothing.
@@ -192,8 +205,7 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
 }
 
 std::optional<double> CompiledFormula::evaluate(const PlainKeyValues& values) {
-    if (kind_ == Kind::kRelation &&
-        (given_.empty() || !values.values().contains(given_.front()))) {
+    if (lacksRelationValue(values.values())) {
         return std::nullopt;
     }
     return evaluateGathered(values.values(), gather(values.values(), inputs_, true));
@@ -205,10 +217,8 @@ std::optional<double> CompiledFormula::evaluateGathered(const FormulaValues& val
     if (!gathered) {
         return textual(values);
     }
-    for (const Tape& tape : tapes_) {
-        if (const std::optional<std::optional<double>> result = replay(tape, inputs, nullptr)) {
-            return *result;
-        }
+    if (const std::optional<std::optional<double>> result = replayCovering(inputs)) {
+        return *result;
     }
     ++uses_;
     if ((uses_ < kUsesBeforeCompiling && !compileOnFirstUse_) || tapes_.size() >= kMostTapes ||

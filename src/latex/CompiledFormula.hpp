@@ -133,6 +133,10 @@ class CompiledFormula {
     // word, a NaN), which leaves the evaluation to the text.
     bool gather(const FormulaValues& values, Inputs& inputs, bool plainKeys = false) const;
     std::optional<double> evaluateGathered(const FormulaValues& values, bool gathered);
+    // A relation is evaluated only with a value for its first given key.
+    bool lacksRelationValue(const FormulaValues& values) const;
+    // The result of the first tape whose pattern the inputs have, absent where none has it.
+    std::optional<std::optional<double>> replayCovering(const Inputs& inputs);
     // The result, or nothing when the values leave the tape's pattern of shapes. `replayed`
     // receives the reductions as the evaluator would trace them.
     std::optional<std::optional<double>> replay(const Tape& tape, const Inputs& inputs,

@@ -249,19 +249,11 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
 }
 
 std::optional<std::optional<double>> CompiledFormula::replayed(const FormulaValues& values) {
-    if (kind_ == Kind::kRelation && (given_.empty() || !values.contains(given_.front()))) {
-        return std::nullopt;
-    }
     Inputs inputs;
-    if (!gather(values, inputs)) {
+    if (lacksRelationValue(values) || !gather(values, inputs)) {
         return std::nullopt;
     }
-    for (const Tape& tape : tapes_) {
-        if (std::optional<std::optional<double>> result = replay(tape, inputs, nullptr)) {
-            return result;
-        }
-    }
-    return std::nullopt;
+    return replayCovering(inputs);
 }
 
 }  // namespace tavo
