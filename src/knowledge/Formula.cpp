@@ -202,6 +202,10 @@ std::optional<double> Formula::evaluate(const std::map<std::string, double>& val
     return compiled.evaluate(type, given, latex, values);
 }
 
+std::optional<double> Formula::evaluate(const PlainKeyValues& values) const {
+    return compiled.evaluate(type, given, latex, values);
+}
+
 FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const {
     return calculate(plainValues(values), decimalPlaces);
 }

@@ -52,6 +52,8 @@ struct Formula {
 
     // The evaluator's result for these plain values, computed by the compiled form.
     std::optional<double> evaluate(const std::map<std::string, double>& values) const;
+    // The same for values whose keys are known to be plain words.
+    std::optional<double> evaluate(const PlainKeyValues& values) const;
 
     // The evaluated result, rounded half away from zero when `decimalPlaces` is present. NaN
     // (also when the evaluator gives no number) always counts as rounded.

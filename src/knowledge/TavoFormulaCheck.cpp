@@ -126,9 +126,7 @@ struct CheckPass {
                 continue;
             }
             const std::optional<double> evaluated =
-                plainNumbers ? candidate->compiled.evaluate(candidate->type, candidate->given,
-                                                            candidate->latex, *plainNumbers)
-                             : candidate->evaluate(numbers);
+                plainNumbers ? candidate->evaluate(*plainNumbers) : candidate->evaluate(numbers);
             if (!evaluated) {
                 continue;
             }
