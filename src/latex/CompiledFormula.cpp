@@ -188,7 +188,10 @@ bool CompiledFormula::lacksRelationValue(const FormulaValues& values) const {
 }
 
 std::optional<std::optional<double>> CompiledFormula::replayCovering(const Inputs& inputs) {
-    for (const Tape& tape : tapes_) {
+    for (Tape& tape : tapes_) {
+        if (!tape.unread.empty() && tape.inputShapes == inputs.shapes) {
+            readTape(tape);
+        }
         if (std::optional<std::optional<double>> result = replay(tape, inputs, nullptr)) {
             return result;
         }

@@ -115,6 +115,10 @@ class CompiledFormula {
         std::vector<Guard> guards;  // in the order of their steps
         End end = End::kNoResult;
         Operand result;
+        // A restored tape's saved steps, guards, end and result, read only when values of its
+        // pattern first come (readTape): a start evaluates most formulas in one of their
+        // patterns. Empty once read, and for a compiled tape.
+        std::string_view unread;
     };
 
     // The values the text is evaluated with: one per word, as the text reads it back.
@@ -147,6 +151,11 @@ class CompiledFormula {
     std::optional<Tape> tapeOf(const detail::ReductionTrace& trace,
                                const std::optional<double>& result, const Inputs& inputs) const;
     bool replaysExactly(const Tape& tape, const FormulaValues& values);
+    // Reads the unread part of a restored tape; see CompiledFormulaState.cpp.
+    void readTape(Tape& tape) const;
+    // The length of the saved tape body at the start of `bytes`, read into `tape` unless it is
+    // null; 0 where the bytes are no tape body for this many words.
+    static size_t readTapeBody(std::string_view bytes, size_t wordCount, Tape* tape);
     FormulaValues varied(const FormulaValues& values, int variant) const;
 
     // How the type puts values in; told once, not by comparing the type's text per evaluation.

@@ -3,7 +3,9 @@
 // built, and start from them instead of from the text.
 //
 // The bytes: the words, then the tapes; every count and index as an unsigned LEB128 number, a
-// constant as the eight bytes of its double, least significant first.
+// constant as the eight bytes of its double, least significant first. Restoring checks all of
+// them at once but reads a tape's steps only when values of its pattern come (readTape), so a
+// start builds only the tapes it replays.
 //   state   := count word*  slot*  count tape*     the slots of the words in key order
 //   word    := count byte*
 //   tape    := count shape*  count step*  count guard*  end  operand
@@ -45,6 +47,8 @@ class ByteWriter {
         number(value.size());
         bytes_.append(value);
     }
+    // Bytes already in this form, such as a tape's unread part.
+    void raw(std::string_view value) { bytes_.append(value); }
     std::string take() { return std::move(bytes_); }
 
   private:
@@ -99,6 +103,8 @@ class ByteReader {
         return value;
     }
     bool ok() const { return ok_; }
+    size_t position() const { return position_; }
+    void skip(size_t count) { position_ += count; }
     bool atEnd() const { return ok_ && position_ == bytes_.size(); }
     // Marks the bytes as no state; gives 0 as every read from then on.
     uint64_t fail() {
@@ -138,6 +144,10 @@ std::string CompiledFormula::saved() const {
         for (const Shape shape : tape.inputShapes) {
             out.byte(static_cast<uint8_t>(shape));
         }
+        if (!tape.unread.empty()) {
+            out.raw(tape.unread);
+            continue;
+        }
         out.number(tape.steps.size());
         for (const Step& step : tape.steps) {
             out.byte(static_cast<uint8_t>(step.operation));
@@ -162,6 +172,84 @@ std::string CompiledFormula::saved() const {
     return out.take();
 }
 
+size_t CompiledFormula::readTapeBody(std::string_view bytes, size_t wordCount, Tape* tape) {
+    ByteReader in(bytes);
+    // An operand of step `before` reads an input or an earlier result, never a later one.
+    const auto operand = [&in, wordCount](size_t before) {
+        const uint8_t flags = in.byteUpTo(7);
+        Operand each;
+        if ((flags & 3) > static_cast<uint8_t>(Operand::Source::kResult)) {
+            in.fail();  // no such source
+        }
+        each.source = static_cast<Operand::Source>(flags & 3);
+        each.negated = (flags & 4) != 0;
+        each.index = in.below(each.source == Operand::Source::kInput    ? wordCount
+                              : each.source == Operand::Source::kResult ? before
+                                                                        : 1);
+        each.constant = each.source == Operand::Source::kConstant ? in.real() : 0.0;
+        return each;
+    };
+    const uint32_t stepCount = in.count();
+    if (tape != nullptr) {
+        tape->steps.reserve(stepCount);
+    }
+    for (uint32_t index = 0; index < stepCount && in.ok(); ++index) {
+        const auto operation = static_cast<detail::Operation>(in.byteUpTo(kLastOperation));
+        const Operand left = operand(index);
+        const Operand right = operand(index);
+        const auto shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
+        if (tape != nullptr) {
+            tape->steps.push_back({operation, left, right, shape});
+        }
+    }
+    // Guards in the order of their steps, each reading only results before its step, with the
+    // digit runs of its target and of every place in whole groups.
+    const uint32_t guardCount = in.count();
+    if (tape != nullptr) {
+        tape->guards.reserve(guardCount);
+    }
+    uint32_t lastBefore = 0;
+    for (uint32_t index = 0; index < guardCount && in.ok(); ++index) {
+        Guard guard;
+        guard.before = in.below(uint64_t{stepCount} + 1);
+        const uint8_t flags = in.byteUpTo(3);
+        guard.startsWithDigits = (flags & 1) != 0;
+        guard.endsWithDigits = (flags & 2) != 0;
+        guard.runsPerPlace = in.count();
+        const uint32_t runCount = in.count();
+        if (guard.before < lastBefore || guard.runsPerPlace == 0 ||
+            runCount % guard.runsPerPlace != 0) {
+            return 0;
+        }
+        lastBefore = guard.before;
+        if (tape != nullptr) {
+            guard.runs.reserve(runCount);
+        }
+        for (uint32_t run = 0; run < runCount && in.ok(); ++run) {
+            const Operand each = operand(guard.before);
+            if (tape != nullptr) {
+                guard.runs.push_back(each);
+            }
+        }
+        if (tape != nullptr) {
+            tape->guards.push_back(std::move(guard));
+        }
+    }
+    const auto end = static_cast<End>(in.byteUpTo(static_cast<uint8_t>(End::kNaN)));
+    const Operand result = operand(stepCount);
+    if (tape != nullptr) {
+        tape->end = end;
+        tape->result = result;
+    }
+    return in.ok() ? in.position() : 0;
+}
+
+void CompiledFormula::readTape(Tape& tape) const {
+    // restored() has checked these bytes.
+    readTapeBody(tape.unread, words_.size(), &tape);
+    tape.unread = {};
+}
+
 std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
                                                         std::vector<std::string> given,
                                                         std::string latex,
@@ -181,21 +269,6 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
         const uint32_t slot = in.below(wordCount);
         formula.sortedWords_.emplace_back(formula.words_[slot], slot);
     }
-    // An operand of step `before` reads an input or an earlier result, never a later one.
-    const auto operand = [&in, wordCount](size_t before) {
-        const uint8_t flags = in.byteUpTo(7);
-        Operand each;
-        if ((flags & 3) > static_cast<uint8_t>(Operand::Source::kResult)) {
-            in.fail();  // no such source
-        }
-        each.source = static_cast<Operand::Source>(flags & 3);
-        each.negated = (flags & 4) != 0;
-        each.index = in.below(each.source == Operand::Source::kInput    ? wordCount
-                              : each.source == Operand::Source::kResult ? before
-                                                                        : 1);
-        each.constant = each.source == Operand::Source::kConstant ? in.real() : 0.0;
-        return each;
-    };
     const uint32_t tapeCount = in.count();
     formula.tapes_.resize(tapeCount);
     for (Tape& tape : formula.tapes_) {
@@ -206,41 +279,13 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
         for (Shape& shape : tape.inputShapes) {
             shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
         }
-        const uint32_t stepCount = in.count();
-        tape.steps.reserve(stepCount);
-        for (uint32_t index = 0; index < stepCount && in.ok(); ++index) {
-            const auto operation = static_cast<detail::Operation>(in.byteUpTo(kLastOperation));
-            const Operand left = operand(index);
-            const Operand right = operand(index);
-            const auto shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
-            tape.steps.push_back({operation, left, right, shape});
+        const size_t position = in.position();
+        const size_t length = in.ok() ? readTapeBody(saved.substr(position), wordCount, nullptr) : 0;
+        if (length == 0) {
+            return std::nullopt;
         }
-        // Guards in the order of their steps, each reading only results before its step, with
-        // the digit runs of its target and of every place in whole groups.
-        const uint32_t guardCount = in.count();
-        tape.guards.reserve(guardCount);
-        uint32_t lastBefore = 0;
-        for (uint32_t index = 0; index < guardCount && in.ok(); ++index) {
-            Guard guard;
-            guard.before = in.below(tape.steps.size() + 1);
-            const uint8_t flags = in.byteUpTo(3);
-            guard.startsWithDigits = (flags & 1) != 0;
-            guard.endsWithDigits = (flags & 2) != 0;
-            guard.runsPerPlace = in.count();
-            const uint32_t runCount = in.count();
-            if (guard.before < lastBefore || guard.runsPerPlace == 0 ||
-                runCount % guard.runsPerPlace != 0) {
-                return std::nullopt;
-            }
-            lastBefore = guard.before;
-            guard.runs.reserve(runCount);
-            for (uint32_t run = 0; run < runCount && in.ok(); ++run) {
-                guard.runs.push_back(operand(guard.before));
-            }
-            tape.guards.push_back(std::move(guard));
-        }
-        tape.end = static_cast<End>(in.byteUpTo(static_cast<uint8_t>(End::kNaN)));
-        tape.result = operand(tape.steps.size());
+        tape.unread = saved.substr(position, length);
+        in.skip(length);
     }
     if (!in.atEnd()) {
         return std::nullopt;

@@ -267,6 +267,8 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
                 EXPECT_EQ(std::bit_cast<uint64_t>(**replayed), std::bit_cast<uint64_t>(*expected))
                     << test.latex;
             }
+            // A tape is read when its pattern first comes; read or not, it saves as restored.
+            EXPECT_EQ(restored->saved(), saved) << test.latex;
         }
         EXPECT_FALSE(restored->replayed(test.uncovered)) << test.latex;
     }
