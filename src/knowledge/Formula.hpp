@@ -30,7 +30,7 @@ struct Formula {
     std::string searched;
     std::vector<std::string> given;
     std::string latex;
-    std::string identifier;
+    FormulaText identifier;
     std::optional<FormulaConditions> conditions;  // "left comparison bound"
     FormulaText description;
     // Where the given values fit two triangles and the formula `alternativeOf` names picks one,

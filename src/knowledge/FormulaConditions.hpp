@@ -2,40 +2,57 @@
 
 #include "knowledge/RuleKey.hpp"
 
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavo {
 
 // A formula's conditions as its file writes them, parsed once when they are set: the
 // consistency check tests the conditions of every candidate formula many times per
-// calculation.
+// calculation. Conditions decoded at run time keep their texts; those of a formula file's
+// snapshot view its constant data, so that a start copies none of them.
 class FormulaConditions {
   public:
     // Not explicit: a formula's conditions are set from their texts.
     FormulaConditions(std::vector<std::string> texts);
-    // Conditions parsed beforehand: `malformed` and `parsed` as the other constructor finds them
-    // in `texts`.
-    FormulaConditions(std::vector<std::string> texts, std::vector<std::string> malformed,
-                      std::vector<Condition> parsed);
+    // Views of constant data that outlives every formula, `malformed` and `parsed` as the other
+    // constructor finds them in `texts`.
+    static FormulaConditions constant(std::span<const std::string_view> texts,
+                                      std::span<const std::string_view> malformed,
+                                      std::span<const Condition> parsed);
 
-    const std::vector<std::string>& texts() const { return texts_; }
-    std::vector<std::string>::const_iterator begin() const { return texts_.begin(); }
-    std::vector<std::string>::const_iterator end() const { return texts_.end(); }
+    FormulaConditions(const FormulaConditions& other);
+    FormulaConditions(FormulaConditions&& other) noexcept;
+    FormulaConditions& operator=(FormulaConditions other) noexcept;
+    ~FormulaConditions();
+
+    std::span<const std::string_view> texts() const { return texts_; }
+    std::span<const std::string_view>::iterator begin() const { return texts_.begin(); }
+    std::span<const std::string_view>::iterator end() const { return texts_.end(); }
     bool empty() const { return texts_.empty(); }
 
     // The texts that are not three well-formed parts, in order; a formula with any is never
     // applicable.
-    const std::vector<std::string>& malformed() const { return malformed_; }
+    std::span<const std::string_view> malformed() const { return malformed_; }
 
     // The well-formed conditions that count: of several on one left side only the last, in
     // the place of the first.
-    const std::vector<Condition>& parsed() const { return parsed_; }
+    std::span<const Condition> parsed() const { return parsed_; }
 
   private:
-    std::vector<std::string> texts_;
-    std::vector<std::string> malformed_;
-    std::vector<Condition> parsed_;
+    // What conditions decoded at run time own; the views point into it, and its texts stay in
+    // place when the conditions are moved.
+    struct Owned;
+
+    FormulaConditions();
+
+    std::unique_ptr<Owned> owned_;
+    std::span<const std::string_view> texts_;
+    std::span<const std::string_view> malformed_;
+    std::span<const Condition> parsed_;
 };
 
 }  // namespace tavo

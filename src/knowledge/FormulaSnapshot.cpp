@@ -26,16 +26,10 @@ std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
         formula.searched = record.searched;
         formula.given = strings(record.given);
         formula.latex = record.latex;
-        formula.identifier = record.identifier;
+        formula.identifier = FormulaText::constant(record.identifier);
         if (record.hasConditions) {
-            std::vector<Condition> parsed;
-            parsed.reserve(record.parsedConditions.size());
-            for (const ConditionRecord& condition : record.parsedConditions) {
-                parsed.push_back(
-                    {std::string(condition.leftSide), condition.comparison, condition.bound});
-            }
-            formula.conditions.emplace(strings(record.conditions),
-                                       strings(record.malformedConditions), std::move(parsed));
+            formula.conditions = FormulaConditions::constant(
+                record.conditions, record.malformedConditions, record.parsedConditions);
         }
         formula.description = FormulaText::constant(record.description);
         formula.alternativeOf = optionalString(record.alternativeOf);

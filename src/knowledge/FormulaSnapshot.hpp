@@ -9,12 +9,8 @@
 
 namespace tavo {
 
-// A parsed condition as plain constant data, its fields those of `Condition`.
-struct ConditionRecord {
-    std::string_view leftSide;
-    RuleKey comparison = RuleKey::greaterThan;
-    double bound = 0;
-};
+// A parsed condition as plain constant data.
+using ConditionRecord = Condition;
 
 // A formula as plain constant data, its fields those of `Formula`; the conditions also as
 // FormulaConditions parses them.

@@ -68,7 +68,7 @@ std::optional<Condition> parseCondition(std::string_view text) {
     if (!comparison || !bound) {
         return std::nullopt;
     }
-    return Condition{std::string(text.substr(0, first)), *comparison, *bound};
+    return Condition{text.substr(0, first), *comparison, *bound};
 }
 
 }  // namespace tavo

@@ -27,13 +27,14 @@ using RuleSet = std::map<std::string, std::map<RuleKey, double>>;
 using Violations = std::map<std::string, std::string>;
 
 // One formula condition: "left comparison bound", single spaces, parts after the third ignored.
+// The left side views the condition's text (or a formula file's snapshot), which must stay.
 struct Condition {
-    std::string leftSide;
+    std::string_view leftSide;
     RuleKey comparison = RuleKey::greaterThan;
     double bound = 0;
 };
 
-// Absent when the text is not three well-formed parts: an empty part (two spaces in a row), an
+// Absent when the text is not three well-formed parts; the left side views `text`: an empty part (two spaces in a row), an
 // unknown comparison or a bound that is not wholly a number.
 std::optional<Condition> parseCondition(std::string_view text);
 

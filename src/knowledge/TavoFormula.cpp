@@ -34,7 +34,7 @@ void reportMalformedConditions(const std::vector<Formula>& formulas) {
         if (!formula.conditions) {
             continue;
         }
-        for (const std::string& condition : formula.conditions->malformed()) {
+        for (const std::string_view condition : formula.conditions->malformed()) {
             logLine("FORMULAS: formula \"{}\" ({}) is never applied: malformed condition \"{}\"",
                     formula.identifier, formula.latex, condition);
         }

@@ -179,7 +179,7 @@ RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& co
     const FormulaConditions parsed(conditions);
     RuleSet rules;
     for (const Condition& condition : parsed.parsed()) {
-        rules[condition.leftSide] = {{condition.comparison, condition.bound}};
+        rules[std::string(condition.leftSide)] = {{condition.comparison, condition.bound}};
     }
     return rules;
 }

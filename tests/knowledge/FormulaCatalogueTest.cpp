@@ -32,7 +32,7 @@ std::string formulaJson(std::string_view identifier, std::string_view searched,
 std::vector<std::string> identifiers(const std::vector<Formula>& formulas) {
     std::vector<std::string> names;
     for (const Formula& formula : formulas) {
-        names.push_back(formula.identifier);
+        names.emplace_back(formula.identifier);
     }
     return names;
 }

@@ -112,7 +112,9 @@ TEST(RuleCheck, ConditionsAreParsedWhenSet) {
     const FormulaConditions conditions(std::vector<std::string>{
         "a greaterThan 0", "b lessThan", "b+c lessThanOrEqual 7", "a lessThan 5", "x  lessThan 1"});
     EXPECT_EQ(conditions.texts().size(), 5u);
-    EXPECT_EQ(conditions.malformed(), (std::vector<std::string>{"b lessThan", "x  lessThan 1"}));
+    EXPECT_EQ(std::vector<std::string_view>(conditions.malformed().begin(),
+                                            conditions.malformed().end()),
+              (std::vector<std::string_view>{"b lessThan", "x  lessThan 1"}));
     struct Expected {
         std::string_view leftSide;
         RuleKey comparison;

@@ -19,7 +19,10 @@ namespace {
 using testing::TempDataFolder;
 
 std::vector<std::string> conditionTexts(const Formula& formula) {
-    return formula.conditions ? formula.conditions->texts() : std::vector<std::string>{};
+    if (!formula.conditions) {
+        return {};
+    }
+    return {formula.conditions->begin(), formula.conditions->end()};
 }
 
 // The parsed conditions and the malformed texts, as one text each.
@@ -27,11 +30,12 @@ std::vector<std::string> decidedConditions(const Formula& formula) {
     std::vector<std::string> decided;
     if (formula.conditions) {
         for (const Condition& condition : formula.conditions->parsed()) {
-            decided.push_back(condition.leftSide + " " + std::string(rawValue(condition.comparison)) +
-                              " " + std::to_string(std::bit_cast<uint64_t>(condition.bound)));
+            decided.push_back(std::string(condition.leftSide) + " " +
+                              std::string(rawValue(condition.comparison)) + " " +
+                              std::to_string(std::bit_cast<uint64_t>(condition.bound)));
         }
-        for (const std::string& text : formula.conditions->malformed()) {
-            decided.push_back("malformed: " + text);
+        for (const std::string_view text : formula.conditions->malformed()) {
+            decided.push_back("malformed: " + std::string(text));
         }
     }
     return decided;
@@ -42,7 +46,7 @@ void expectSameFormulas(const std::vector<Formula>& actual, const std::vector<Fo
     for (std::size_t index = 0; index < actual.size(); ++index) {
         const Formula& left = actual[index];
         const Formula& right = expected[index];
-        SCOPED_TRACE("formula " + std::to_string(index) + " " + right.identifier);
+        SCOPED_TRACE("formula " + std::to_string(index) + " " + std::string(right.identifier));
         EXPECT_EQ(left.category, right.category);
         EXPECT_EQ(left.subcategory, right.subcategory);
         EXPECT_EQ(left.topic, right.topic);
@@ -177,6 +181,32 @@ TEST_F(FormulaSnapshotLoad, GivesEveryFieldAndStillNeedsTheFile) {
     catalogue.loadFormulas("Sphere");
     EXPECT_EQ(catalogue.currentTopic, "Sphere") << "an empty file's snapshot is no formula";
     EXPECT_TRUE(catalogue.formulas.empty());
+}
+
+// Decoded formulas own their texts and conditions, which the formula views; a copy or an
+// assignment views its own, so it outlives the formula it came from. Texts longer than a
+// string keeps in place, so that a view into freed memory would show (under ASan at once).
+TEST(DecodedFormula, CopiesViewTheirOwnTextsAndConditions) {
+    const std::string left = "a_left_side_of_some_length+b_another_one";
+    std::optional<Formula> original(Formula{});
+    original->identifier = std::string("an_identifier_of_some_length");
+    original->conditions = std::vector<std::string>{left + " lessThan 3", "a_malformed_condition x"};
+    const Formula copy = *original;
+    Formula assigned;
+    assigned.identifier = std::string("replaced_identifier_of_some_length");
+    assigned.conditions = std::vector<std::string>{"x greaterThan 0"};
+    assigned = *original;
+    original.reset();
+    std::vector<std::string> scribble(8, std::string(64, '#'));  // reuses the freed memory
+    for (const Formula* formula : std::array<const Formula*, 2>{&copy, &assigned}) {
+        EXPECT_EQ(formula->identifier, "an_identifier_of_some_length");
+        ASSERT_TRUE(formula->conditions);
+        EXPECT_EQ(conditionTexts(*formula),
+                  (std::vector<std::string>{left + " lessThan 3", "a_malformed_condition x"}));
+        EXPECT_EQ(decidedConditions(*formula),
+                  (std::vector<std::string>{left + " lessThan 4613937818241073152",
+                                            "malformed: a_malformed_condition x"}));
+    }
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ std::string optionalLiteral(const std::optional<std::string>& text) {
 }
 
 // Appends `texts` to the shared list of texts and returns the span over them.
-std::string listSpan(const std::vector<std::string>& texts, std::ostringstream& lists,
-                     std::size_t& listSize) {
+template <typename Texts>
+std::string listSpan(const Texts& texts, std::ostringstream& lists, std::size_t& listSize) {
     const std::string span = "std::span<const std::string_view>(lists + " +
                              std::to_string(listSize) + ", " + std::to_string(texts.size()) + ")";
-    for (const std::string& text : texts) {
+    for (const std::string_view text : texts) {
         lists << "    " << literal(text) << ",\n";
     }
     listSize += texts.size();
@@ -98,7 +98,7 @@ std::string stateView(const std::string& state, std::string& states) {
 
 // Appends a formula's parsed conditions to the shared list of them and returns the span over
 // them; each bound by its bits, which a decimal text might not give back exactly.
-std::string conditionSpan(const std::vector<tavo::Condition>& conditions,
+std::string conditionSpan(std::span<const tavo::Condition> conditions,
                           std::ostringstream& list, std::size_t& listSize) {
     const std::string span = "std::span<const ConditionRecord>(parsedConditions + " +
                              std::to_string(listSize) + ", " + std::to_string(conditions.size()) +
@@ -130,12 +130,10 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
         records << "constexpr FormulaRecord formulas" << file << "[] = {\n";
         for (const tavo::Formula& formula : files[file].formulas) {
             const std::optional<tavo::FormulaConditions>& decided = formula.conditions;
-            const std::vector<std::string> conditions =
-                decided ? decided->texts() : std::vector<std::string>{};
-            const std::vector<std::string> malformed =
-                decided ? decided->malformed() : std::vector<std::string>{};
-            const std::vector<tavo::Condition> parsed =
-                decided ? decided->parsed() : std::vector<tavo::Condition>{};
+            const auto conditions = decided ? decided->texts() : std::span<const std::string_view>{};
+            const auto malformed =
+                decided ? decided->malformed() : std::span<const std::string_view>{};
+            const auto parsed = decided ? decided->parsed() : std::span<const tavo::Condition>{};
             records << "  {" << literal(formula.category) << ", " << literal(formula.subcategory)
                     << ", " << literal(formula.topic) << ", " << literal(formula.type) << ", "
                     << literal(formula.imageName) << ", " << literal(formula.searched) << ",\n   "
