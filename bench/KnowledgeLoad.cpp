@@ -2,9 +2,11 @@
 // and symbol files and the formula file of the triangle, read the way `tavo` reads them.
 // Timed as a whole process next to `bench_nothing` (bench/process-time), the difference is the
 // cost of the reading in a fresh process, memory and all. With --parse it parses the formula
-// file as it would without the snapshot built in.
+// file, the symbol file and the string table as it would without the snapshots built in.
 #include "core/LocalizedString.hpp"
+#include "core/StringTableSnapshot.hpp"
 #include "knowledge/FormulaSnapshot.hpp"
+#include "knowledge/SymbolSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     tavo::TavoFormula& formulas = tavo::TavoFormula::shared();
     if (argc < 2 || std::string_view(argv[1]) != "--parse") {
         formulas.useSnapshots(tavo::builtInFormulaSnapshots());
+        tavo::TavoFormulaSymbol::shared().useSnapshots(tavo::builtInSymbolSnapshots());
+        tavo::Localization::shared().useSnapshots(tavo::builtInStringTableSnapshots());
     }
     const bool texts = !tavo::LocalizedString(tavo::catalog::yourInput).empty();
     const bool units = !tavo::TavoFormulaUnit::shared().units.empty();

@@ -2,7 +2,10 @@
 #include "app/EvalCommand.hpp"
 #include "app/ServeLauncher.hpp"
 #include "app/SolveCommand.hpp"
+#include "core/LocalizedString.hpp"
+#include "core/StringTableSnapshot.hpp"
 #include "knowledge/FormulaSnapshot.hpp"
+#include "knowledge/SymbolSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
 
 #include <iostream>
@@ -17,6 +20,8 @@ int main(int argc, char** argv) {
     app.fallthrough();
 
     tavo::TavoFormula::shared().useSnapshots(tavo::builtInFormulaSnapshots());
+    tavo::TavoFormulaSymbol::shared().useSnapshots(tavo::builtInSymbolSnapshots());
+    tavo::Localization::shared().useSnapshots(tavo::builtInStringTableSnapshots());
 
     int exitCode = 0;
     tavo::addSolveCommand(app, exitCode);

@@ -1,5 +1,7 @@
 #include "core/LocalizedString.hpp"
 
+#include "core/StringTableSnapshot.hpp"
+#include "knowledge/HeldSnapshot.hpp"
 #include "knowledge/StrictJson.hpp"
 #include "platform/Log.hpp"
 #include "platform/ResourceBundle.hpp"
@@ -28,30 +30,43 @@ void Localization::setLanguage(std::string language) {
     lookedUp_.clear();
 }
 
+std::map<std::string, std::string, std::less<>> decodeStringTable(std::string json) {
+    // Read with the knowledge files' reader, which costs a start far less than a JSON document.
+    std::map<std::string, std::string, std::less<>> table;
+    detail::readObjectMembers(std::move(json),
+                              [&table](std::string_view key, const detail::JsonValue& value) {
+                                  // Of several entries with one key the last counts.
+                                  if (value.isString()) {
+                                      table.insert_or_assign(std::string(key),
+                                                             std::string(value.text()));
+                                  }
+                              });
+    return table;
+}
+
 void Localization::load() {
     loaded_ = true;
-    auto content = ResourceBundle::shared().read(language_, "json", "strings");
+    const auto location = ResourceBundle::shared().path(language_, "json", "strings");
+    if (location) {
+        if (const StringTableSnapshot* snapshot = heldSnapshot(snapshots_, language_, *location)) {
+            // In key order: each entry goes in at the end of the map.
+            for (const auto& [key, text] : snapshot->entries) {
+                table_.emplace_hint(table_.end(), key, text);
+            }
+            return;
+        }
+    }
+    auto content = location ? readFile(*location) : std::nullopt;
     if (!content) {
         logLine("LOCALIZATION: no string table for language {}", language_);
         return;
     }
-    // Read with the knowledge files' reader, which costs a start far less than a JSON
-    // document. A table that is not valid JSON counts as none, not as the part before the fault.
-    std::map<std::string, std::string, std::less<>> table;
+    // A table that is not valid JSON counts as none, not as the part before the fault.
     try {
-        detail::readObjectMembers(std::move(*content),
-                                  [&table](std::string_view key, const detail::JsonValue& value) {
-                                      // Of several entries with one key the last counts.
-                                      if (value.isString()) {
-                                          table.insert_or_assign(std::string(key),
-                                                                 std::string(value.text()));
-                                      }
-                                  });
+        table_ = decodeStringTable(std::move(*content));
     } catch (const detail::DecodeError&) {
         logLine("LOCALIZATION: string table {} is not a JSON object", language_);
-        return;
     }
-    table_ = std::move(table);
 }
 
 const std::string& Localization::text(std::string_view key) {

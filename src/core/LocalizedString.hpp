@@ -1,10 +1,13 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace tavo {
+
+struct StringTableSnapshot;
 
 // Looks visible texts up by key in the string table of the current language
 // (data/strings/<language>.json, an object of key -> text). Where the table has no entry the
@@ -20,6 +23,10 @@ public:
     // with a string table.
     static bool hasStringTable(std::string_view language);
 
+    // String tables decoded beforehand, each taken instead of parsing its file while the file
+    // holds exactly the snapshot's text; none at first.
+    void useSnapshots(std::span<const StringTableSnapshot> snapshots) { snapshots_ = snapshots; }
+
     // The translation of `key`, looked up once and kept.
     const std::string& text(std::string_view key);
 
@@ -33,6 +40,7 @@ private:
     bool loaded_ = false;
     std::map<std::string, std::string, std::less<>> table_;
     std::map<std::string, std::string, std::less<>> lookedUp_;
+    std::span<const StringTableSnapshot> snapshots_;
 };
 
 // Shorthand for Localization::shared().text(key).

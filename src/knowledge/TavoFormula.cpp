@@ -1,5 +1,6 @@
 #include "knowledge/TavoFormula.hpp"
 
+#include "knowledge/HeldSnapshot.hpp"
 #include "knowledge/JsonFields.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "platform/Log.hpp"
@@ -59,10 +60,7 @@ void TavoFormula::loadFormulas(std::string_view topic) {
     const std::optional<std::filesystem::path> location =
         name.empty() ? std::nullopt : ResourceBundle::shared().path(name, "json");
     if (location) {
-        const auto snapshot =
-            std::find_if(snapshots_.begin(), snapshots_.end(),
-                         [name](const FormulaFileSnapshot& each) { return each.name == name; });
-        if (snapshot != snapshots_.end() && fileHolds(*location, snapshot->source)) {
+        if (const FormulaFileSnapshot* snapshot = heldSnapshot(snapshots_, name, *location)) {
             std::vector<Formula> loaded = formulasOf(*snapshot);
             reportMalformedConditions(loaded);
             replaceFormulas(std::move(loaded), topic);

@@ -1,6 +1,8 @@
 #include "knowledge/TavoFormulaSymbol.hpp"
 
+#include "knowledge/HeldSnapshot.hpp"
 #include "knowledge/JsonFields.hpp"
+#include "knowledge/SymbolSnapshot.hpp"
 #include "platform/Log.hpp"
 #include "platform/ResourceBundle.hpp"
 
@@ -76,8 +78,16 @@ TavoFormulaSymbol& TavoFormulaSymbol::shared() {
 
 void TavoFormulaSymbol::loadSymbols(std::string_view topic) {
     const std::string_view name = symbolFileName(topic);
-    std::optional<std::string> content =
-        name.empty() ? std::nullopt : ResourceBundle::shared().read(name, "json");
+    const std::optional<std::filesystem::path> location =
+        name.empty() ? std::nullopt : ResourceBundle::shared().path(name, "json");
+    if (location) {
+        if (const SymbolFileSnapshot* snapshot = heldSnapshot(snapshots_, name, *location)) {
+            symbols = symbolsOf(*snapshot);
+            currentTopic = std::string(topic);
+            return;
+        }
+    }
+    std::optional<std::string> content = location ? readFile(*location) : std::nullopt;
     if (!content) {
         logLine("SYMBOLS: {} for topic \"{}\" (file \"{}\")",
                 toString(FormulaError::configurationFailed), topic, name);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ struct Symbol {
     std::optional<std::map<std::string, double>> rules;  // held, not consulted
 };
 
+struct SymbolFileSnapshot;
+
 // Decodes a symbol file strictly; throws detail::DecodeError.
 std::vector<Symbol> decodeSymbols(std::string json);
 
@@ -55,6 +58,10 @@ class TavoFormulaSymbol {
     // and the catalogue keeps what it had.
     void loadSymbols(std::string_view topic);
 
+    // Symbol files decoded beforehand, each taken instead of parsing its file while the file
+    // holds exactly the snapshot's text; none at first.
+    void useSnapshots(std::span<const SymbolFileSnapshot> snapshots) { snapshots_ = snapshots; }
+
     // The first symbol with these three fields, loading the topic first unless it is the one
     // held; absent when no symbol matches.
     std::optional<Symbol> findSymbol(std::string_view subcategory, std::string_view topic,
@@ -67,6 +74,9 @@ class TavoFormulaSymbol {
     // Whether `symbols` already holds `topic`, so that a caller filtering `symbols` itself
     // needs no load.
     bool holds(std::string_view topic) const;
+
+  private:
+    std::span<const SymbolFileSnapshot> snapshots_;
 };
 
 }  // namespace tavo

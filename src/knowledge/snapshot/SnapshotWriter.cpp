@@ -1,14 +1,18 @@
-// Writes the C++ table of formula file snapshots that `tavo` is linked with: each file given is
-// decoded by the program's own loader, and its formulas are written out as constant data next
-// to the file's bytes. A file the loader rejects gets no snapshot, so the program reads and
+// Writes the C++ table of data file snapshots that `tavo` is linked with: each file given is
+// decoded by the program's own loader, and what it decodes to is written out as constant data
+// next to the file's bytes. A file the loader rejects gets no snapshot, so the program reads and
 // rejects it at run time as it would without one. The formulas of a topic with a solver are
 // written with the compilations that calculations of it made (see CompilationCorpus.hpp), so
 // that their first evaluations at run time replay instead of going to the text.
 //   tavo_snapshot_writer OUTPUT.cpp NAME=FILE...
+// NAME is the resource name: "s_..." for a symbol file, "strings/LANGUAGE" for a string table,
+// any other for a formula file.
 
 #include "CompilationCorpus.hpp"
 
+#include "core/StringTableSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
+#include "knowledge/TavoFormulaSymbol.hpp"
 #include "platform/ResourceBundle.hpp"
 
 #include <bit>
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -118,6 +123,93 @@ struct DecodedFile {
     std::vector<tavo::Formula> formulas;
 };
 
+struct DecodedSymbolFile {
+    std::string name;
+    std::string source;
+    std::vector<tavo::Symbol> symbols;
+};
+
+struct DecodedStringTable {
+    std::string name;
+    std::string source;
+    std::map<std::string, std::string, std::less<>> entries;
+};
+
+// `value` as a constant expression of its very bits.
+std::string exactDouble(double value) {
+    return "std::bit_cast<double>(uint64_t{" + std::to_string(std::bit_cast<uint64_t>(value)) +
+           "u})";
+}
+
+// The symbol files' and string tables' snapshots, each array ending in an empty element so that
+// none is ever empty.
+std::string tablesSource(const std::vector<DecodedSymbolFile>& symbolFiles,
+                         const std::vector<DecodedStringTable>& stringTables) {
+    std::ostringstream out;
+    std::ostringstream rules;
+    std::size_t ruleCount = 0;
+    std::ostringstream symbolRecords;
+    std::ostringstream symbolSnapshots;
+    for (std::size_t file = 0; file < symbolFiles.size(); ++file) {
+        symbolRecords << "constexpr SymbolRecord symbols" << file << "[] = {\n";
+        for (const tavo::Symbol& symbol : symbolFiles[file].symbols) {
+            const std::size_t size = symbol.rules ? symbol.rules->size() : 0;
+            symbolRecords << "  {" << literal(symbol.category) << ", " << literal(symbol.subcategory)
+                          << ", " << literal(symbol.topic) << ", " << literal(symbol.key) << ", "
+                          << literal(symbol.latex) << ", " << literal(symbol.name) << ", "
+                          << literal(symbol.unit) << ", " << (symbol.rules ? "true" : "false")
+                          << ", std::span<const Rule>(symbolRules + " << ruleCount << ", " << size
+                          << ")},\n";
+            for (const auto& [key, value] : symbol.rules ? *symbol.rules
+                                                         : std::map<std::string, double>{}) {
+                rules << "    Rule{" << literal(key) << ", " << exactDouble(value) << "},\n";
+            }
+            ruleCount += size;
+        }
+        symbolRecords << "  SymbolRecord{},\n};\n\nconstexpr char symbolSource" << file
+                      << "[] = " << charArray(symbolFiles[file].source) << ";\n\n";
+        symbolSnapshots << "    {" << literal(symbolFiles[file].name)
+                        << ", std::string_view(symbolSource" << file << ", sizeof symbolSource"
+                        << file << "), std::span<const SymbolRecord>(symbols" << file
+                        << ").first(" << symbolFiles[file].symbols.size() << ")},\n";
+    }
+    std::ostringstream entries;
+    std::size_t entryCount = 0;
+    std::ostringstream tableSnapshots;
+    for (std::size_t table = 0; table < stringTables.size(); ++table) {
+        for (const auto& [key, text] : stringTables[table].entries) {
+            entries << "    Entry{" << literal(key) << ", " << literal(text) << "},\n";
+        }
+        out << "constexpr char tableSource" << table
+            << "[] = " << charArray(stringTables[table].source) << ";\n\n";
+        tableSnapshots << "    {" << literal(stringTables[table].name)
+                       << ", std::string_view(tableSource" << table << ", sizeof tableSource"
+                       << table << "), std::span<const Entry>(tableEntries + " << entryCount
+                       << ", " << stringTables[table].entries.size() << ")},\n";
+        entryCount += stringTables[table].entries.size();
+    }
+    std::ostringstream whole;
+    whole << "namespace tavo {\nnamespace {\n\n"
+          << "using Rule = std::pair<std::string_view, double>;\n"
+          << "using Entry = std::pair<std::string_view, std::string_view>;\n\n"
+          << "// Every symbol's rules, one after the other.\n"
+          << "constexpr Rule symbolRules[] = {\n" << rules.str() << "    Rule{},\n};\n\n"
+          << symbolRecords.str() << "constexpr SymbolFileSnapshot symbolSnapshots[] = {\n"
+          << symbolSnapshots.str() << "    {std::string_view{}, std::string_view{}, {}},\n};\n\n"
+          << "// Every string table's entries in key order, one table after the other.\n"
+          << "constexpr Entry tableEntries[] = {\n" << entries.str() << "    Entry{},\n};\n\n"
+          << out.str() << "constexpr StringTableSnapshot tableSnapshots[] = {\n"
+          << tableSnapshots.str() << "    {std::string_view{}, std::string_view{}, {}},\n};\n\n"
+          << "}  // namespace\n\n"
+          << "std::span<const SymbolFileSnapshot> builtInSymbolSnapshots() {\n"
+          << "    return std::span<const SymbolFileSnapshot>(symbolSnapshots).first("
+          << symbolFiles.size() << ");\n}\n\n"
+          << "std::span<const StringTableSnapshot> builtInStringTableSnapshots() {\n"
+          << "    return std::span<const StringTableSnapshot>(tableSnapshots).first("
+          << stringTables.size() << ");\n}\n\n}  // namespace tavo\n";
+    return whole.str();
+}
+
 std::string snapshotSource(const std::vector<DecodedFile>& files) {
     std::ostringstream lists;
     std::ostringstream records;
@@ -157,9 +249,11 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                   << file << ").first(" << files[file].formulas.size() << ")},\n";
     }
     std::ostringstream out;
-    out << "// Generated at build time by tavo_snapshot_writer from the formula files; not to be\n"
+    out << "// Generated at build time by tavo_snapshot_writer from the data files; not to be\n"
            "// edited.\n"
-           "#include \"knowledge/FormulaSnapshot.hpp\"\n\n"
+           "#include \"core/StringTableSnapshot.hpp\"\n"
+           "#include \"knowledge/FormulaSnapshot.hpp\"\n"
+           "#include \"knowledge/SymbolSnapshot.hpp\"\n\n"
            "#include <bit>\n#include <cstdint>\n\n"
            "namespace tavo {\nnamespace {\n\n"
         << "// Every formula's given keys and conditions, one after the other.\n"
@@ -188,6 +282,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<DecodedFile> files;
+    std::vector<DecodedSymbolFile> symbolFiles;
+    std::vector<DecodedStringTable> stringTables;
     for (int argument = 2; argument < argc; ++argument) {
         const std::string_view pair = argv[argument];
         const std::size_t equals = pair.find('=');
@@ -201,18 +297,28 @@ int main(int argc, char** argv) {
             std::cerr << "tavo_snapshot_writer: cannot read " << path << "\n";
             return 1;
         }
+        const std::string_view name = pair.substr(0, equals);
+        constexpr std::string_view tablePrefix = "strings/";
         try {
-            std::vector<tavo::Formula> formulas = tavo::decodeFormulas(*source);
-            tavo::compileAhead(formulas);
-            files.push_back({std::string(pair.substr(0, equals)), std::move(*source),
-                             std::move(formulas)});
+            if (name.starts_with("s_")) {
+                std::vector<tavo::Symbol> symbols = tavo::decodeSymbols(*source);
+                symbolFiles.push_back({std::string(name), std::move(*source), std::move(symbols)});
+            } else if (name.starts_with(tablePrefix)) {
+                auto entries = tavo::decodeStringTable(*source);
+                stringTables.push_back({std::string(name.substr(tablePrefix.size())),
+                                        std::move(*source), std::move(entries)});
+            } else {
+                std::vector<tavo::Formula> formulas = tavo::decodeFormulas(*source);
+                tavo::compileAhead(formulas);
+                files.push_back({std::string(name), std::move(*source), std::move(formulas)});
+            }
         } catch (const std::exception& error) {
             std::cerr << "tavo_snapshot_writer: " << path
                       << " rejected, no snapshot of it: " << error.what() << "\n";
         }
     }
     std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
-    output << snapshotSource(files);
+    output << snapshotSource(files) << "\n" << tablesSource(symbolFiles, stringTables);
     output.close();
     if (!output) {
         std::cerr << "tavo_snapshot_writer: cannot write " << argv[1] << "\n";
