@@ -63,6 +63,10 @@ class ByteReader {
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
 
     uint64_t number() {
+        // Most counts and indices are below 128: one byte.
+        if (position_ < bytes_.size() && (static_cast<uint8_t>(bytes_[position_]) & 0x80) == 0) {
+            return static_cast<uint8_t>(bytes_[position_++]);
+        }
         uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             const uint8_t next = byte();
@@ -90,10 +94,15 @@ class ByteReader {
         return value <= last ? value : static_cast<uint8_t>(fail());
     }
     double real() {
-        uint64_t bits = 0;
-        for (int shift = 0; shift < 64; shift += 8) {
-            bits |= static_cast<uint64_t>(byte()) << shift;
+        if (bytes_.size() - position_ < sizeof(uint64_t)) {
+            return static_cast<double>(fail());
         }
+        uint64_t bits = 0;
+        for (size_t index = 0; index < sizeof(uint64_t); ++index) {
+            bits |= static_cast<uint64_t>(static_cast<uint8_t>(bytes_[position_ + index]))
+                    << (8 * index);
+        }
+        position_ += sizeof(uint64_t);
         return std::bit_cast<double>(bits);
     }
     std::string_view text() {
