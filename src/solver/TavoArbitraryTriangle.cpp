@@ -169,9 +169,12 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     // Their plain numbers, kept alongside so that no pass builds them again from the digits.
     FormulaValues plainRounded = plainValues(values);
     FormulaValues plainUnrounded = plainRounded;
+    // The bounds are tested in full once; after that a pass changes one value, and only the
+    // bounds that name it can change their verdict.
+    bool boundsHold = TavoFormulaCheck::rulesHold(plainUnrounded, bounds);
     // One value per pass; each pass starts again at the front of the searched list.
     while (true) {
-        if (brokenStep || !TavoFormulaCheck::checkRules(plainUnrounded, bounds).empty()) {
+        if (brokenStep || !boundsHold) {
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
             return false;
         }
@@ -224,20 +227,19 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         latex += TavoStringOutput::numberLatex(result.value, {}, "", unit, places.value_or(10),
                                                true, false);
         output.appendStep(title, latex);
-        const ValuesMap unrounded{
-            {key, plainDigit(places ? formula->calculate(plainUnrounded, std::nullopt).value
-                                    : result.value)}};
-        if (const double value = *unrounded.at(key)->value();
-            !brokenStep &&
-            (!std::isfinite(value) || !TavoFormulaCheck::checkRules(unrounded, bounds).empty())) {
-            brokenStep = BrokenStep{*formula, title, unroundedValues, value};
+        const double unrounded =
+            places ? formula->calculate(plainUnrounded, std::nullopt).value : result.value;
+        if (!brokenStep && (!std::isfinite(unrounded) ||
+                            !TavoFormulaCheck::valueKeepsRules(key, unrounded, bounds))) {
+            brokenStep = BrokenStep{*formula, title, unroundedValues, unrounded};
         }
 
         // Later passes compute with the value as stored, rounded to the chosen places.
         values[key] = plainDigit(result.value);
         plainRounded[key] = result.value;
-        unroundedValues[key] = unrounded.at(key);
-        plainUnrounded[key] = *unrounded.at(key)->value();
+        unroundedValues[key] = plainDigit(unrounded);
+        plainUnrounded[key] = unrounded;
+        boundsHold = TavoFormulaCheck::rulesHold(plainUnrounded, bounds, key);
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);
