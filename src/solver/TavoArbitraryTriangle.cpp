@@ -345,6 +345,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         deriveAllBranches(given, searched, decimalPlaces, withFraction);
     someThingCalculated = derivations.front().calculated;
     if (!someThingCalculated) {
+        output.solutionSteps = derivations.back().steps;
         return CalculationResult::failure("notEnoughInputValues", allTags);
     }
     // A further derivation counts only as a triangle of its own that has the given values.
@@ -357,8 +358,8 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
                 .has_value();
         });
     };
-    std::vector<const Derivation*> triangles;
-    for (const Derivation& derivation : derivations) {
+    std::vector<Derivation*> triangles;
+    for (Derivation& derivation : derivations) {
         const bool first = &derivation == &derivations.front();
         if (derivation.completed && derivation.calculated &&
             std::none_of(triangles.begin(), triangles.end(),
@@ -393,8 +394,9 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     operation.withFraction = parsed.isWithFraction;
     const int drawingPlaces = withFraction ? 10 : decimalPlaces;
     std::vector<SolvedFigure> figures;
-    for (const Derivation* triangle : triangles) {
-        output.solutionSteps = triangle->steps;
+    figures.reserve(triangles.size());
+    for (Derivation* triangle : triangles) {
+        output.solutionSteps = std::move(triangle->steps);
         for (const std::string& note : triangle->notes) {
             output.insertMessageStep(LocalizedString(catalog::attention),
                                      ErrorManager::message(note));
@@ -411,10 +413,11 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
             logLine("OPPOSITION: {} contradicts {}", contradiction->first,
                     contradiction->second.latex);
         }
-        figures.push_back({output.solutionSteps, triangleDrawing(triangle->values, drawingPlaces),
+        figures.push_back({std::move(output.solutionSteps),
+                           triangleDrawing(triangle->values, drawingPlaces),
                            plainValues(triangle->values)});
     }
-    solvedValues = triangles.front()->values;
+    solvedValues = std::move(triangles.front()->values);
     output.solutionSteps = figures.front().solutionSteps;
     CalculationResult result =
         CalculationResult::success(figures.front().solutionSteps, figures.front().chartSteps);
@@ -442,8 +445,9 @@ std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllB
                                             withFraction, boundsTable());
         derivation.unroundedValues = unroundedValues;
         derivation.calculated = someThingCalculated;
-        derivation.steps = output.solutionSteps;
-        derivation.notes = branchNotes;
+        // The next derivation starts these afresh, so they are handed over, not copied.
+        derivation.steps = std::move(output.solutionSteps);
+        derivation.notes = std::move(branchNotes);
         derivation.brokenStep = brokenStep;
         // Every other way at the branch points met after the ones this derivation was told.
         for (size_t point = branchChoices.size(); point < branchPoints.size(); ++point) {
