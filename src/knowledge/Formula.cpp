@@ -82,6 +82,15 @@ std::string substituteKey(std::string_view latex, std::string_view key, std::str
 
 // 10^places as its decimal text "1e<places>" reads: exactly the power up to 10^22, the largest
 // a double holds exactly, so those come from a table instead of a text parsed on every call.
+// The places of the searched key and the given keys in the formula's text, in that order.
+const KeyPlaces& keyPlacesOf(const Formula& formula) {
+    return formula.keyPlaces.places(formula.latex, [&formula] {
+        std::vector<std::string_view> keys{formula.searched};
+        keys.insert(keys.end(), formula.given.begin(), formula.given.end());
+        return keys;
+    });
+}
+
 double powerOfTen(int places) {
     static constexpr std::array<double, 23> kExactPowers{
         1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -124,14 +133,20 @@ std::string Formula::displayLatex() const {
     TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
     std::vector<KeyReplacement> typeset;
     typeset.reserve(given.size() + 1);
+    // Each key's symbol in the order of the key places, absent where a key has none.
+    std::vector<std::optional<std::string_view>> symbolTexts;
+    symbolTexts.reserve(given.size() + 1);
     const auto add = [&](const std::string& key) {
-        if (const Symbol* symbol = symbols.findSymbolRef(subcategory, topic, key)) {
+        const Symbol* symbol = symbols.findSymbolRef(subcategory, topic, key);
+        symbolTexts.push_back(symbol ? std::optional<std::string_view>(symbol->latex)
+                                     : std::nullopt);
+        if (symbol) {
             typeset.push_back({key, symbol->latex});
         }
     };
     add(searched);
     std::for_each(given.begin(), given.end(), add);
-    if (std::optional<std::string> text = replaceKeysInOneWalk(latex, typeset, false)) {
+    if (std::optional<std::string> text = keyPlacesOf(*this).fill(latex, symbolTexts, false)) {
         return std::move(*text);
     }
     std::string text = latex;
@@ -154,18 +169,22 @@ std::string Formula::substitutedLatex(const ValuesMap& values,
             numbers.emplace_back(key, std::move(*number));
         }
     }
-    std::vector<KeyReplacement> putIn;
-    putIn.reserve(numbers.size());
-    for (const auto& [key, number] : numbers) {
-        putIn.push_back({key, number});
-    }
     // A placeholder in the formula or in a number takes the numbers one after the other.
     std::optional<std::string> walked;
     if (latex.find(placeholder) == std::string::npos &&
-        std::none_of(putIn.begin(), putIn.end(), [](const KeyReplacement& number) {
-            return number.text.find(placeholder) != std::string_view::npos;
+        std::none_of(numbers.begin(), numbers.end(), [](const auto& number) {
+            return number.second.find(placeholder) != std::string::npos;
         })) {
-        walked = replaceKeysInOneWalk(latex, putIn, true);
+        // The numbers in the order of the key places: the searched key first, never put in.
+        std::vector<std::optional<std::string_view>> putIn(given.size() + 1);
+        auto number = numbers.begin();
+        for (std::size_t index = 0; index < given.size() && number != numbers.end(); ++index) {
+            if (number->first.data() == given[index].data()) {
+                putIn[index + 1] = number->second;
+                ++number;
+            }
+        }
+        walked = keyPlacesOf(*this).fill(latex, putIn, true);
     }
     std::string text = walked ? std::move(*walked) : latex;
     if (!walked) {

@@ -100,4 +100,63 @@ std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
     return result;
 }
 
+KeyPlaces::KeyPlaces(std::string_view text, std::span<const std::string_view> keys)
+    : keys_(keys.begin(), keys.end()) {
+    anyWord(text, [&](size_t position, size_t length) {
+        const std::string_view word = text.substr(position, length);
+        if (const auto match = std::find_if(
+                keys_.begin(), keys_.end(),
+                [word](const std::string& key) { return key == word; });
+            match != keys_.end()) {
+            places_.push_back({position, length, static_cast<size_t>(match - keys_.begin())});
+        }
+        return false;
+    });
+}
+
+std::optional<std::string> KeyPlaces::fill(std::string_view text,
+                                           std::span<const std::optional<std::string_view>> texts,
+                                           bool bracketPowers) const {
+    std::vector<KeyReplacement> replacements;
+    replacements.reserve(keys_.size());
+    size_t added = 0;
+    for (size_t index = 0; index < keys_.size() && index < texts.size(); ++index) {
+        if (texts[index]) {
+            replacements.push_back({keys_[index], *texts[index]});
+            added += texts[index]->size() + 2;
+        }
+    }
+    if (needsOneAfterTheOther(replacements)) {
+        return std::nullopt;
+    }
+    // The first present text among the keys equal to a place's word stands in for it.
+    const auto textOf = [&](size_t key) -> std::optional<std::string_view> {
+        for (size_t index = key; index < keys_.size() && index < texts.size(); ++index) {
+            if (keys_[index] == keys_[key] && texts[index]) {
+                return texts[index];
+            }
+        }
+        return std::nullopt;
+    };
+    std::string result;
+    result.reserve(text.size() + added);
+    size_t copied = 0;
+    for (const Place& place : places_) {
+        const std::optional<std::string_view> inserted = textOf(place.key);
+        if (!inserted) {
+            continue;
+        }
+        result.append(text.substr(copied, place.position - copied));
+        const size_t end = place.position + place.length;
+        if (bracketPowers && end < text.size() && text[end] == '^') {
+            result.append("(").append(*inserted).append(")");
+        } else {
+            result.append(*inserted);
+        }
+        copied = end;
+    }
+    result.append(text.substr(copied));
+    return result;
+}
+
 }  // namespace tavo

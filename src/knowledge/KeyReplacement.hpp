@@ -1,9 +1,11 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 
@@ -21,5 +23,56 @@ struct KeyReplacement {
 std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
                                                 std::span<const KeyReplacement> replacements,
                                                 bool bracketPowers);
+
+// The whole-word places of a text's keys, found once for a text that is filled in again and
+// again (a formula's step texts): filling it then walks the places instead of the text.
+class KeyPlaces {
+  public:
+    KeyPlaces(std::string_view text, std::span<const std::string_view> keys);
+
+    // replaceKeysInOneWalk(text, replacements, bracketPowers) for the same text, where the
+    // replacements are the keys given at construction whose entry of `texts` is present, in
+    // their order, each with that entry.
+    std::optional<std::string> fill(std::string_view text,
+                                    std::span<const std::optional<std::string_view>> texts,
+                                    bool bracketPowers) const;
+
+  private:
+    struct Place {
+        std::size_t position;
+        std::size_t length;
+        std::size_t key;  // the first key of this word
+    };
+    std::vector<std::string> keys_;
+    std::vector<Place> places_;
+};
+
+// The key places of one text, found on first use and kept with the text's owner; a copy finds
+// them afresh. Uses from several threads take turns.
+class KeyPlacesCache {
+  public:
+    KeyPlacesCache() = default;
+    KeyPlacesCache(const KeyPlacesCache&) {}
+    KeyPlacesCache& operator=(const KeyPlacesCache&) {
+        const std::lock_guard lock(mutex_);
+        places_.reset();
+        return *this;
+    }
+
+    // The places in `text` of the keys `makeKeys()` gives; text and keys are the same at every
+    // call.
+    template <typename MakeKeys>
+    const KeyPlaces& places(std::string_view text, MakeKeys makeKeys) const {
+        const std::lock_guard lock(mutex_);
+        if (!places_) {
+            places_.emplace(text, makeKeys());
+        }
+        return *places_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    mutable std::optional<KeyPlaces> places_;
+};
 
 }  // namespace tavo
