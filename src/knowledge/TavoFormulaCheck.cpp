@@ -72,49 +72,6 @@ std::optional<double> leftValue(const Values& values, std::string_view leftSide)
     }
 }
 
-// A left side of one key, the usual bound, is looked up by the rule's own string.
-std::optional<double> leftValue(const FormulaValues& values, const std::string& leftSide) {
-    if (leftSide.find('+') != std::string::npos) {
-        return leftValue(values, std::string_view(leftSide));
-    }
-    const auto found = values.find(leftSide);
-    return found == values.end() ? std::nullopt : std::optional<double>(found->second);
-}
-
-// The value `key` alone gives a left side: absent unless every part is `key`.
-struct OneValue {
-    std::string_view key;
-    double value;
-};
-
-std::optional<double> knownValue(const OneValue& values, std::string_view key) {
-    return key == values.key ? std::optional<double>(values.value) : std::nullopt;
-}
-
-bool namesKey(std::string_view leftSide, std::string_view key) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t plus = leftSide.find('+', start);
-        if (leftSide.substr(start, plus == std::string_view::npos ? std::string_view::npos
-                                                                  : plus - start) == key) {
-            return true;
-        }
-        if (plus == std::string_view::npos) {
-            return false;
-        }
-        start = plus + 1;
-    }
-}
-
-template <typename Values>
-bool keepsBounds(const Values& values, const std::string& leftSide,
-                 const std::map<RuleKey, double>& bounds) {
-    const std::optional<double> value = leftValue(values, leftSide);
-    return !value || std::all_of(bounds.begin(), bounds.end(), [&](const auto& bound) {
-        return passes(bound.first, *value, bound.second);
-    });
-}
-
 // Relative to the given value; a given 0 is compared with the computed value itself.
 double deviationFrom(double given, double computed) {
     return given != 0 ? std::fabs((given - computed) / given) : computed;
@@ -216,21 +173,6 @@ Violations TavoFormulaCheck::checkRules(const ValuesMap& values, const RuleSet& 
 
 Violations TavoFormulaCheck::checkRules(const FormulaValues& values, const RuleSet& rules) {
     return violationsOf(values, rules);
-}
-
-bool TavoFormulaCheck::rulesHold(const FormulaValues& values, const RuleSet& rules,
-                                 std::optional<std::string_view> changedKey) {
-    return std::all_of(rules.begin(), rules.end(), [&](const auto& rule) {
-        return (changedKey && !namesKey(rule.first, *changedKey)) ||
-               keepsBounds(values, rule.first, rule.second);
-    });
-}
-
-bool TavoFormulaCheck::valueKeepsRules(std::string_view key, double value, const RuleSet& rules) {
-    const OneValue alone{key, value};
-    return std::all_of(rules.begin(), rules.end(), [&](const auto& rule) {
-        return keepsBounds(alone, rule.first, rule.second);
-    });
 }
 
 RuleSet TavoFormulaCheck::rulesFromConditions(const std::vector<std::string>& conditions) {

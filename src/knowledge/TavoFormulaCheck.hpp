@@ -21,13 +21,6 @@ class TavoFormulaCheck {
     static Violations checkRules(const ValuesMap& values, const RuleSet& rules);
     static Violations checkRules(const FormulaValues& values, const RuleSet& rules);
 
-    // Whether checkRules finds nothing, without writing its messages. With `changedKey` only the
-    // left sides that name it are tested: after one value changed, no other verdict can change.
-    static bool rulesHold(const FormulaValues& values, const RuleSet& rules,
-                          std::optional<std::string_view> changedKey = std::nullopt);
-    // Whether checkRules finds nothing in values that hold `value` as `key` alone.
-    static bool valueKeepsRules(std::string_view key, double value, const RuleSet& rules);
-
     // The rule set of a formula's conditions; of several conditions on one left side only the
     // last counts. Malformed conditions add nothing.
     static RuleSet rulesFromConditions(const std::vector<std::string>& conditions);

@@ -5,6 +5,7 @@
 #include "core/TavoStringOutput.hpp"
 #include "input/ErrorManager.hpp"
 #include "input/TavoInputManager.hpp"
+#include "knowledge/BoundsCheck.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaCheck.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
@@ -154,7 +155,7 @@ TavoArbitraryTriangle::listSearchedVariables(const InputFields& request) {
     }
     output.appendStep(LocalizedString(catalog::searchedVariables),
                       TavoStringOutput::wrapLatex(joinLatex(searched), 20));
-    return {given, searched};
+    return {std::move(given), std::move(searched)};
 }
 
 bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::string> given,
@@ -171,7 +172,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     FormulaValues plainUnrounded = plainRounded;
     // The bounds are tested in full once; after that a pass changes one value, and only the
     // bounds that name it can change their verdict.
-    bool boundsHold = TavoFormulaCheck::rulesHold(plainUnrounded, bounds);
+    const BoundsCheck boundsCheck(bounds);
+    bool boundsHold = boundsCheck.holds(plainUnrounded);
     // One value per pass; each pass starts again at the front of the searched list.
     while (true) {
         if (brokenStep || !boundsHold) {
@@ -230,7 +232,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         const double unrounded =
             places ? formula->calculate(plainUnrounded, std::nullopt).value : result.value;
         if (!brokenStep && (!std::isfinite(unrounded) ||
-                            !TavoFormulaCheck::valueKeepsRules(key, unrounded, bounds))) {
+                            !boundsCheck.keeps(key, unrounded))) {
             brokenStep = BrokenStep{*formula, title, unroundedValues, unrounded};
         }
 
@@ -239,7 +241,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         plainRounded[key] = result.value;
         unroundedValues[key] = plainDigit(unrounded);
         plainUnrounded[key] = unrounded;
-        boundsHold = TavoFormulaCheck::rulesHold(plainUnrounded, bounds, key);
+        boundsHold = boundsCheck.holdsAfterChange(plainUnrounded, key);
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);

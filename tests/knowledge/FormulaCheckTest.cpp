@@ -1,6 +1,7 @@
 #include "TempDataFolder.hpp"
 #include "TriangleTestSupport.hpp"
 
+#include "knowledge/BoundsCheck.hpp"
 #include "knowledge/FormulaConditions.hpp"
 #include "knowledge/RuleKey.hpp"
 #include "knowledge/TavoFormula.hpp"
@@ -71,7 +72,7 @@ TEST(RuleCheck, ReportsEachViolatedLeftSideWithItsBound) {
         EXPECT_EQ(TavoFormulaCheck::checkRules(values, rules), expected);
         // The same judgement from the plain numbers of the values.
         EXPECT_EQ(TavoFormulaCheck::checkRules(plainValues(values), rules), expected);
-        EXPECT_EQ(TavoFormulaCheck::rulesHold(plainValues(values), rules), expected.empty());
+        EXPECT_EQ(BoundsCheck(rules).holds(plainValues(values)), expected.empty());
     }
 }
 
@@ -110,8 +111,10 @@ TEST(RuleCheck, TestsOfOneChangedValueAgreeWithTheFullCheck) {
                                                             .find("+" + key + "+") !=
                                                         std::string::npos;
                                              });
-        EXPECT_EQ(TavoFormulaCheck::rulesHold(values, rules, key), !namedBroken) << key << value;
-        EXPECT_EQ(TavoFormulaCheck::valueKeepsRules(key, value, rules),
+        const BoundsCheck check(rules);
+        EXPECT_EQ(check.holds(values), violations.empty()) << key << value;
+        EXPECT_EQ(check.holdsAfterChange(values, key), !namedBroken) << key << value;
+        EXPECT_EQ(check.keeps(key, value),
                   TavoFormulaCheck::checkRules(FormulaValues{{key, value}}, rules).empty())
             << key << value;
     }
