@@ -80,17 +80,39 @@ std::string substituteKey(std::string_view latex, std::string_view key, std::str
     return result;
 }
 
-// 10^places as its decimal text "1e<places>" reads: exactly the power up to 10^22, the largest
-// a double holds exactly, so those come from a table instead of a text parsed on every call.
 // The places of the searched key and the given keys in the formula's text, in that order.
 const KeyPlaces& keyPlacesOf(const Formula& formula) {
-    return formula.keyPlaces.places(formula.latex, [&formula] {
+    return formula.stepTexts.places(formula.latex, [&formula] {
         std::vector<std::string_view> keys{formula.searched};
         keys.insert(keys.end(), formula.given.begin(), formula.given.end());
         return keys;
     });
 }
 
+// The formula with every key typeset as its symbol's LaTeX, from the symbols as they are.
+std::string typesetLatex(const Formula& formula) {
+    TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
+    std::vector<KeyReplacement> typeset;
+    typeset.reserve(formula.given.size() + 1);
+    const auto add = [&](const std::string& key) {
+        if (const Symbol* symbol = symbols.findSymbolRef(formula.subcategory, formula.topic, key)) {
+            typeset.push_back({key, symbol->latex});
+        }
+    };
+    add(formula.searched);
+    std::for_each(formula.given.begin(), formula.given.end(), add);
+    if (std::optional<std::string> text = replaceKeysInOneWalk(formula.latex, typeset, false)) {
+        return std::move(*text);
+    }
+    std::string text = formula.latex;
+    for (const auto& [key, symbolLatex] : typeset) {
+        text = TavoFormulaCalculation::replaceWholeWord(text, key, symbolLatex);
+    }
+    return text;
+}
+
+// 10^places as its decimal text "1e<places>" reads: exactly the power up to 10^22, the largest
+// a double holds exactly, so those come from a table instead of a text parsed on every call.
 double powerOfTen(int places) {
     static constexpr std::array<double, 23> kExactPowers{
         1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -131,29 +153,10 @@ double roundHalfAwayFromZero(double value, int places) {
 
 std::string Formula::displayLatex() const {
     TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
-    std::vector<KeyReplacement> typeset;
-    typeset.reserve(given.size() + 1);
-    // Each key's symbol in the order of the key places, absent where a key has none.
-    std::vector<std::optional<std::string_view>> symbolTexts;
-    symbolTexts.reserve(given.size() + 1);
-    const auto add = [&](const std::string& key) {
-        const Symbol* symbol = symbols.findSymbolRef(subcategory, topic, key);
-        symbolTexts.push_back(symbol ? std::optional<std::string_view>(symbol->latex)
-                                     : std::nullopt);
-        if (symbol) {
-            typeset.push_back({key, symbol->latex});
-        }
-    };
-    add(searched);
-    std::for_each(given.begin(), given.end(), add);
-    if (std::optional<std::string> text = keyPlacesOf(*this).fill(latex, symbolTexts, false)) {
-        return std::move(*text);
+    if (!symbols.holds(topic)) {
+        symbols.loadSymbols(topic);
     }
-    std::string text = latex;
-    for (const auto& [key, symbolLatex] : typeset) {
-        text = TavoFormulaCalculation::replaceWholeWord(text, key, symbolLatex);
-    }
-    return text;
+    return stepTexts.typesetText(symbols.loads, [this] { return typesetLatex(*this); });
 }
 
 std::string Formula::substitutedLatex(const ValuesMap& values,

@@ -2,7 +2,7 @@
 
 #include "knowledge/FormulaConditions.hpp"
 #include "knowledge/FormulaText.hpp"
-#include "knowledge/KeyReplacement.hpp"
+#include "knowledge/StepTextCache.hpp"
 #include "latex/CompiledFormulaCache.hpp"
 #include "numbers/Digit.hpp"
 
@@ -68,9 +68,7 @@ struct Formula {
     bool conditionsWellFormed() const;
 
     CompiledFormulaCache compiled;  // built on the first evaluation
-    // Where `searched` and the given keys stand in `latex`, for the step texts; found on the
-    // first one.
-    KeyPlacesCache keyPlaces;
+    StepTextCache stepTexts;  // built on the first step text
 };
 
 // The plain numbers of the values the evaluator works with; digits without a value are left

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,34 +44,6 @@ class KeyPlaces {
     };
     std::vector<std::string> keys_;
     std::vector<Place> places_;
-};
-
-// The key places of one text, found on first use and kept with the text's owner; a copy finds
-// them afresh. Uses from several threads take turns.
-class KeyPlacesCache {
-  public:
-    KeyPlacesCache() = default;
-    KeyPlacesCache(const KeyPlacesCache&) {}
-    KeyPlacesCache& operator=(const KeyPlacesCache&) {
-        const std::lock_guard lock(mutex_);
-        places_.reset();
-        return *this;
-    }
-
-    // The places in `text` of the keys `makeKeys()` gives; text and keys are the same at every
-    // call.
-    template <typename MakeKeys>
-    const KeyPlaces& places(std::string_view text, MakeKeys makeKeys) const {
-        const std::lock_guard lock(mutex_);
-        if (!places_) {
-            places_.emplace(text, makeKeys());
-        }
-        return *places_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    mutable std::optional<KeyPlaces> places_;
 };
 
 }  // namespace tavo
