@@ -80,15 +80,6 @@ std::string substituteKey(std::string_view latex, std::string_view key, std::str
     return result;
 }
 
-// The places of the searched key and the given keys in the formula's text, in that order.
-const KeyPlaces& keyPlacesOf(const Formula& formula) {
-    return formula.stepTexts.places(formula.latex, [&formula] {
-        std::vector<std::string_view> keys{formula.searched};
-        keys.insert(keys.end(), formula.given.begin(), formula.given.end());
-        return keys;
-    });
-}
-
 // The formula with every key typeset as its symbol's LaTeX, from the symbols as they are.
 std::string typesetLatex(const Formula& formula) {
     TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
@@ -152,11 +143,10 @@ double roundHalfAwayFromZero(double value, int places) {
 }
 
 std::string Formula::displayLatex() const {
-    TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
-    if (!symbols.holds(topic)) {
-        symbols.loadSymbols(topic);
-    }
-    return stepTexts.typesetText(symbols.loads, [this] { return typesetLatex(*this); });
+    // A typesetting that loads the symbols first is kept under the number of the load before,
+    // so the next call writes it once more: load numbers only grow.
+    return stepTexts.typesetText(TavoFormulaSymbol::shared().loads,
+                                 [this] { return typesetLatex(*this); });
 }
 
 std::string Formula::substitutedLatex(const ValuesMap& values,
@@ -172,22 +162,18 @@ std::string Formula::substitutedLatex(const ValuesMap& values,
             numbers.emplace_back(key, std::move(*number));
         }
     }
+    std::vector<KeyReplacement> putIn;
+    putIn.reserve(numbers.size());
+    for (const auto& [key, number] : numbers) {
+        putIn.push_back({key, number});
+    }
     // A placeholder in the formula or in a number takes the numbers one after the other.
     std::optional<std::string> walked;
     if (latex.find(placeholder) == std::string::npos &&
-        std::none_of(numbers.begin(), numbers.end(), [](const auto& number) {
-            return number.second.find(placeholder) != std::string::npos;
+        std::none_of(putIn.begin(), putIn.end(), [](const KeyReplacement& number) {
+            return number.text.find(placeholder) != std::string_view::npos;
         })) {
-        // The numbers in the order of the key places: the searched key first, never put in.
-        std::vector<std::optional<std::string_view>> putIn(given.size() + 1);
-        auto number = numbers.begin();
-        for (std::size_t index = 0; index < given.size() && number != numbers.end(); ++index) {
-            if (number->first.data() == given[index].data()) {
-                putIn[index + 1] = number->second;
-                ++number;
-            }
-        }
-        walked = keyPlacesOf(*this).fill(latex, putIn, true);
+        walked = replaceKeysInOneWalk(latex, putIn, true);
     }
     std::string text = walked ? std::move(*walked) : latex;
     if (!walked) {

@@ -68,7 +68,7 @@ struct Formula {
     bool conditionsWellFormed() const;
 
     CompiledFormulaCache compiled;  // built on the first evaluation
-    StepTextCache stepTexts;  // built on the first step text
+    StepTextCache stepTexts;  // the typeset text, from the first step text on
 };
 
 // The plain numbers of the values the evaluator works with; digits without a value are left

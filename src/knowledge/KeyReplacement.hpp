@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tavo {
 
@@ -22,28 +21,5 @@ struct KeyReplacement {
 std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
                                                 std::span<const KeyReplacement> replacements,
                                                 bool bracketPowers);
-
-// The whole-word places of a text's keys, found once for a text that is filled in again and
-// again (a formula's step texts): filling it then walks the places instead of the text.
-class KeyPlaces {
-  public:
-    KeyPlaces(std::string_view text, std::span<const std::string_view> keys);
-
-    // replaceKeysInOneWalk(text, replacements, bracketPowers) for the same text, where the
-    // replacements are the keys given at construction whose entry of `texts` is present, in
-    // their order, each with that entry.
-    std::optional<std::string> fill(std::string_view text,
-                                    std::span<const std::optional<std::string_view>> texts,
-                                    bool bracketPowers) const;
-
-  private:
-    struct Place {
-        std::size_t position;
-        std::size_t length;
-        std::size_t key;  // the first key of this word
-    };
-    std::vector<std::string> keys_;
-    std::vector<Place> places_;
-};
 
 }  // namespace tavo

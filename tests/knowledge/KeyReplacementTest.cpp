@@ -86,48 +86,6 @@ TEST(KeyReplacement, RefusesWhereOneWalkCouldDiffer) {
     }
 }
 
-// Places found once and filled: the same text as one walk over the present keys, or both
-// refuse.
-TEST(KeyReplacement, PlacesFoundOnceFillAsOneWalk) {
-    using Text = std::optional<std::string_view>;
-    struct Case {
-        std::string text;
-        std::vector<std::string_view> keys;
-        std::vector<Text> texts;
-    };
-    const std::vector<Case> cases{
-        {"\\arccos(\\frac{b^{2}+c^{2}-a^{2}}{2\\cdot b\\cdot c})",
-         {"alpha", "b", "c", "a"},
-         {std::nullopt, "8 \\text{m}", "7 \\text{m}", "5 \\text{m}"}},
-        {"alpha = 180-beta-gamma", {"alpha", "beta", "gamma"}, {"\\alpha", "\\beta", "\\gamma"}},
-        // A key without a text stays, also one that has a text further on in the list.
-        {"a+h_a+a_a+ab+2a+a^2", {"a", "h_a"}, {std::nullopt, "4"}},
-        {"a\\cdot b", {"a", "b", "a"}, {std::nullopt, "2", "-5"}},
-        {"a\\cdot b", {"a", "b", "a"}, {"1", "2", "-5"}},
-        // Texts holding a later key, and a key that is not a word, refuse as one walk does.
-        {"a+b", {"a", "b"}, {"b+1", "2"}},
-        {"a+b", {"a", "b"}, {"b+1", std::nullopt}},
-        {"a'+b", {"a'", "b"}, {"1", "2"}},
-        {"a'+b", {"a'", "b"}, {std::nullopt, "2"}},
-        {"", {"a"}, {"5"}},
-        {"x", {}, {}},
-    };
-    for (const auto& [text, keys, texts] : cases) {
-        std::vector<KeyReplacement> present;
-        for (size_t index = 0; index < keys.size(); ++index) {
-            if (texts[index]) {
-                present.push_back({keys[index], *texts[index]});
-            }
-        }
-        const KeyPlaces places(text, keys);
-        for (const bool bracketPowers : {false, true}) {
-            EXPECT_EQ(places.fill(text, texts, bracketPowers),
-                      replaceKeysInOneWalk(text, present, bracketPowers))
-                << text << " with brackets " << bracketPowers;
-        }
-    }
-}
-
 DigitRef digit(double z, double n = 1, NaturalConstants constants = {}) {
     auto value = std::make_shared<Digit>();
     value->z = z;
