@@ -104,7 +104,7 @@ InputResult TavoInputManager::processInputs(const InputRequest& request) {
     subcategory = request.subcategory;
     topic = request.topic;
     allInputs.clear();
-    inputSymbols.clear();
+    inputUnits.clear();
     isTagUsed = !request.tags.empty();
     allTextFieldIds.clear();
     for (size_t index = 0; index < request.texts.size(); ++index) {
@@ -198,22 +198,25 @@ std::optional<TavoInputManager::Failure> TavoInputManager::parseAll() {
 }
 
 void TavoInputManager::resolveSymbols() {
+    inputUnits.reserve(inputUnits.size() + inputFormat.size());
     for (std::string& line : inputFormat) {
         std::string key = line.substr(0, line.find('='));
         std::erase(key, ' ');
-        auto symbol = TavoFormulaSymbol::shared().findSymbol(subcategory, topic, key);
-        if (symbol) {
-            replaceFirst(line, key, symbol->latex);
+        const Symbol* symbol = TavoFormulaSymbol::shared().findSymbolRef(subcategory, topic, key);
+        if (!symbol) {
+            inputUnits.emplace_back();
+            continue;
         }
-        inputSymbols.push_back(std::move(symbol));
+        replaceFirst(line, key, symbol->latex);
+        inputUnits.emplace_back(symbol->unit);
     }
 }
 
 std::string TavoInputManager::unitLatexOf(size_t index) const {
-    if (index >= inputSymbols.size() || !inputSymbols[index]) {
+    if (index >= inputUnits.size() || !inputUnits[index]) {
         return "";
     }
-    return TavoFormulaUnit::shared().unitLabel(inputSymbols[index]->unit, false);
+    return TavoFormulaUnit::shared().unitLabel(*inputUnits[index], false);
 }
 
 void TavoInputManager::appendGivenValues(bool keepSign) {

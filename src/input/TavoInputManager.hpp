@@ -64,7 +64,8 @@ class TavoInputManager {
     std::vector<DigitRef> allInputs;
     std::vector<std::string> allTextFieldPlaceholder;
     std::vector<std::string> inputFormat;
-    std::vector<std::optional<Symbol>> inputSymbols;
+    // The unit of each input's symbol, written with "m"; absent for a key of no symbol.
+    std::vector<std::optional<std::string>> inputUnits;
     std::vector<std::string> allTextFieldTexts;
     std::string subcategory;
     std::string topic;

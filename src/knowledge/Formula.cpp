@@ -80,6 +80,28 @@ std::string substituteKey(std::string_view latex, std::string_view key, std::str
     return result;
 }
 
+// The formula with every key typeset as its symbol's LaTeX, from the symbols as they are.
+std::string typesetLatex(const Formula& formula) {
+    TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
+    std::vector<KeyReplacement> typeset;
+    typeset.reserve(formula.given.size() + 1);
+    const auto add = [&](const std::string& key) {
+        if (const Symbol* symbol = symbols.findSymbolRef(formula.subcategory, formula.topic, key)) {
+            typeset.push_back({key, symbol->latex});
+        }
+    };
+    add(formula.searched);
+    std::for_each(formula.given.begin(), formula.given.end(), add);
+    if (std::optional<std::string> text = replaceKeysInOneWalk(formula.latex, typeset, false)) {
+        return std::move(*text);
+    }
+    std::string text = formula.latex;
+    for (const auto& [key, symbolLatex] : typeset) {
+        text = TavoFormulaCalculation::replaceWholeWord(text, key, symbolLatex);
+    }
+    return text;
+}
+
 // 10^places as its decimal text "1e<places>" reads: exactly the power up to 10^22, the largest
 // a double holds exactly, so those come from a table instead of a text parsed on every call.
 double powerOfTen(int places) {
@@ -121,24 +143,10 @@ double roundHalfAwayFromZero(double value, int places) {
 }
 
 std::string Formula::displayLatex() const {
-    TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
-    std::vector<KeyReplacement> typeset;
-    typeset.reserve(given.size() + 1);
-    const auto add = [&](const std::string& key) {
-        if (const Symbol* symbol = symbols.findSymbolRef(subcategory, topic, key)) {
-            typeset.push_back({key, symbol->latex});
-        }
-    };
-    add(searched);
-    std::for_each(given.begin(), given.end(), add);
-    if (std::optional<std::string> text = replaceKeysInOneWalk(latex, typeset, false)) {
-        return std::move(*text);
-    }
-    std::string text = latex;
-    for (const auto& [key, symbolLatex] : typeset) {
-        text = TavoFormulaCalculation::replaceWholeWord(text, key, symbolLatex);
-    }
-    return text;
+    // A typesetting that loads the symbols first is kept under the number of the load before,
+    // so the next call writes it once more: load numbers only grow.
+    return stepTexts.typesetText(TavoFormulaSymbol::shared().loads,
+                                 [this] { return typesetLatex(*this); });
 }
 
 std::string Formula::substitutedLatex(const ValuesMap& values,

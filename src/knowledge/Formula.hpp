@@ -2,6 +2,7 @@
 
 #include "knowledge/FormulaConditions.hpp"
 #include "knowledge/FormulaText.hpp"
+#include "knowledge/StepTextCache.hpp"
 #include "latex/CompiledFormulaCache.hpp"
 #include "numbers/Digit.hpp"
 
@@ -67,6 +68,7 @@ struct Formula {
     bool conditionsWellFormed() const;
 
     CompiledFormulaCache compiled;  // built on the first evaluation
+    StepTextCache stepTexts;  // the typeset text, from the first step text on
 };
 
 // The plain numbers of the values the evaluator works with; digits without a value are left

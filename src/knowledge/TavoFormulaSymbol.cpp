@@ -96,6 +96,7 @@ void TavoFormulaSymbol::loadSymbols(std::string_view topic) {
     try {
         symbols = decodeSymbols(std::move(*content));
         currentTopic = std::string(topic);
+        ++loads;
     } catch (const detail::DecodeError& error) {
         logLine("SYMBOLS: {}.json rejected: {}", name, error.what());
     }

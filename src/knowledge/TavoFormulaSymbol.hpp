@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -53,6 +54,8 @@ class TavoFormulaSymbol {
 
     std::vector<Symbol> symbols;
     std::optional<std::string> currentTopic;
+    // How often `symbols` was loaded: a text written from the symbols holds while this stays.
+    std::uint64_t loads = 0;
 
     // Replaces `symbols` with the topic's file. On failure one line goes to the diagnostic log
     // and the catalogue keeps what it had.

@@ -5,6 +5,7 @@
 #include "core/TavoStringOutput.hpp"
 #include "input/ErrorManager.hpp"
 #include "input/TavoInputManager.hpp"
+#include "knowledge/BoundsCheck.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaCheck.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
@@ -154,7 +155,7 @@ TavoArbitraryTriangle::listSearchedVariables(const InputFields& request) {
     }
     output.appendStep(LocalizedString(catalog::searchedVariables),
                       TavoStringOutput::wrapLatex(joinLatex(searched), 20));
-    return {given, searched};
+    return {std::move(given), std::move(searched)};
 }
 
 bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::string> given,
@@ -169,9 +170,13 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     // Their plain numbers, kept alongside so that no pass builds them again from the digits.
     FormulaValues plainRounded = plainValues(values);
     FormulaValues plainUnrounded = plainRounded;
+    // The bounds are tested in full once; after that a pass changes one value, and only the
+    // bounds that name it can change their verdict.
+    const BoundsCheck boundsCheck(bounds);
+    bool boundsHold = boundsCheck.holds(plainUnrounded);
     // One value per pass; each pass starts again at the front of the searched list.
     while (true) {
-        if (brokenStep || !TavoFormulaCheck::checkRules(plainUnrounded, bounds).empty()) {
+        if (brokenStep || !boundsHold) {
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
             return false;
         }
@@ -224,20 +229,19 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         latex += TavoStringOutput::numberLatex(result.value, {}, "", unit, places.value_or(10),
                                                true, false);
         output.appendStep(title, latex);
-        const ValuesMap unrounded{
-            {key, plainDigit(places ? formula->calculate(plainUnrounded, std::nullopt).value
-                                    : result.value)}};
-        if (const double value = *unrounded.at(key)->value();
-            !brokenStep &&
-            (!std::isfinite(value) || !TavoFormulaCheck::checkRules(unrounded, bounds).empty())) {
-            brokenStep = BrokenStep{*formula, title, unroundedValues, value};
+        const double unrounded =
+            places ? formula->calculate(plainUnrounded, std::nullopt).value : result.value;
+        if (!brokenStep && (!std::isfinite(unrounded) ||
+                            !boundsCheck.keeps(key, unrounded))) {
+            brokenStep = BrokenStep{*formula, title, unroundedValues, unrounded};
         }
 
         // Later passes compute with the value as stored, rounded to the chosen places.
         values[key] = plainDigit(result.value);
         plainRounded[key] = result.value;
-        unroundedValues[key] = unrounded.at(key);
-        plainUnrounded[key] = *unrounded.at(key)->value();
+        unroundedValues[key] = plainDigit(unrounded);
+        plainUnrounded[key] = unrounded;
+        boundsHold = boundsCheck.holdsAfterChange(plainUnrounded, key);
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);
@@ -343,6 +347,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         deriveAllBranches(given, searched, decimalPlaces, withFraction);
     someThingCalculated = derivations.front().calculated;
     if (!someThingCalculated) {
+        output.solutionSteps = derivations.back().steps;
         return CalculationResult::failure("notEnoughInputValues", allTags);
     }
     // A further derivation counts only as a triangle of its own that has the given values.
@@ -355,8 +360,8 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
                 .has_value();
         });
     };
-    std::vector<const Derivation*> triangles;
-    for (const Derivation& derivation : derivations) {
+    std::vector<Derivation*> triangles;
+    for (Derivation& derivation : derivations) {
         const bool first = &derivation == &derivations.front();
         if (derivation.completed && derivation.calculated &&
             std::none_of(triangles.begin(), triangles.end(),
@@ -391,8 +396,9 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     operation.withFraction = parsed.isWithFraction;
     const int drawingPlaces = withFraction ? 10 : decimalPlaces;
     std::vector<SolvedFigure> figures;
-    for (const Derivation* triangle : triangles) {
-        output.solutionSteps = triangle->steps;
+    figures.reserve(triangles.size());
+    for (Derivation* triangle : triangles) {
+        output.solutionSteps = std::move(triangle->steps);
         for (const std::string& note : triangle->notes) {
             output.insertMessageStep(LocalizedString(catalog::attention),
                                      ErrorManager::message(note));
@@ -409,10 +415,11 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
             logLine("OPPOSITION: {} contradicts {}", contradiction->first,
                     contradiction->second.latex);
         }
-        figures.push_back({output.solutionSteps, triangleDrawing(triangle->values, drawingPlaces),
+        figures.push_back({std::move(output.solutionSteps),
+                           triangleDrawing(triangle->values, drawingPlaces),
                            plainValues(triangle->values)});
     }
-    solvedValues = triangles.front()->values;
+    solvedValues = std::move(triangles.front()->values);
     output.solutionSteps = figures.front().solutionSteps;
     CalculationResult result =
         CalculationResult::success(figures.front().solutionSteps, figures.front().chartSteps);
@@ -440,8 +447,9 @@ std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllB
                                             withFraction, boundsTable());
         derivation.unroundedValues = unroundedValues;
         derivation.calculated = someThingCalculated;
-        derivation.steps = output.solutionSteps;
-        derivation.notes = branchNotes;
+        // The next derivation starts these afresh, so they are handed over, not copied.
+        derivation.steps = std::move(output.solutionSteps);
+        derivation.notes = std::move(branchNotes);
         derivation.brokenStep = brokenStep;
         // Every other way at the branch points met after the ones this derivation was told.
         for (size_t point = branchChoices.size(); point < branchPoints.size(); ++point) {

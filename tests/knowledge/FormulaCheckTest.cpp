@@ -1,6 +1,7 @@
 #include "TempDataFolder.hpp"
 #include "TriangleTestSupport.hpp"
 
+#include "knowledge/BoundsCheck.hpp"
 #include "knowledge/FormulaConditions.hpp"
 #include "knowledge/RuleKey.hpp"
 #include "knowledge/TavoFormula.hpp"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -70,6 +72,51 @@ TEST(RuleCheck, ReportsEachViolatedLeftSideWithItsBound) {
         EXPECT_EQ(TavoFormulaCheck::checkRules(values, rules), expected);
         // The same judgement from the plain numbers of the values.
         EXPECT_EQ(TavoFormulaCheck::checkRules(plainValues(values), rules), expected);
+        EXPECT_EQ(BoundsCheck(rules).holds(plainValues(values)), expected.empty());
+    }
+}
+
+// The solver's per-pass test of the bounds: after one value changed only the left sides naming
+// it are tested, and a derived value is judged alone. Both must agree with the full check.
+TEST(RuleCheck, TestsOfOneChangedValueAgreeWithTheFullCheck) {
+    const RuleSet rules = {{"alpha", {{RuleKey::greaterThan, 0}, {RuleKey::lessThan, 180}}},
+                           {"a", {{RuleKey::greaterThan, 0}}},
+                           {"a+b", {{RuleKey::lessThan, 10}}},
+                           {"b+b", {{RuleKey::lessThanOrEqual, 8}}}};
+    struct Case {
+        std::string key;
+        double value;
+        FormulaValues others;
+    };
+    const std::array cases = {
+        Case{"alpha", 90, {}},
+        Case{"alpha", 180, {{"a", 1}}},
+        Case{"alpha", NAN, {}},
+        Case{"a", 0, {{"alpha", 30}}},
+        Case{"a", 3, {{"b", 7}}},         // completes a sum that breaks its bound
+        Case{"a", 3, {{"b", 6}}},         // and one that keeps it
+        Case{"b", 4, {}},                 // twice the value is tested alone as well
+        Case{"b", 4.5, {}},
+        Case{"b", 8, {{"a", 1}}},         // breaks both sums it is part of
+        Case{"beta", -1, {{"a", 5}}},     // no bound names it
+        Case{"a", 2, {{"alpha", 200}}},   // an earlier break stays unseen by the changed key
+    };
+    for (const auto& [key, value, others] : cases) {
+        FormulaValues values = others;
+        values[key] = value;
+        const Violations violations = TavoFormulaCheck::checkRules(values, rules);
+        const bool namedBroken = std::any_of(violations.begin(), violations.end(),
+                                             [&key = key](const auto& violation) {
+                                                 return ("+" + violation.first + "+")
+                                                            .find("+" + key + "+") !=
+                                                        std::string::npos;
+                                             });
+        const BoundsCheck check(rules);
+        EXPECT_EQ(check.holds(values), violations.empty()) << key << value;
+        EXPECT_EQ(check.holdsAfterChange(values, key), !namedBroken) << key << value;
+        EXPECT_EQ(check.keeps(key, value),
+                  TavoFormulaCheck::checkRules(FormulaValues{{key, value}}, rules).empty())
+            << key << value;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TempDataFolder.hpp"
 
+#include "knowledge/Formula.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "platform/Log.hpp"
@@ -99,6 +100,31 @@ TEST_F(SymbolCatalogue, FailedLoadKeepsThePreviousTopicAndIsRetried) {
     EXPECT_EQ(catalogue.currentTopic, "Pyramid");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("configurationFailed"), std::string::npos);
+}
+
+// A formula keeps its typeset text from one step to the next; loading the symbols again
+// writes it afresh.
+TEST_F(SymbolCatalogue, TypesetFormulaFollowsTheSymbolsLoaded) {
+    writeResource("s_pyramid", pyramidSymbols);
+    Formula formula;
+    formula.subcategory = "Geometry";
+    formula.topic = "Pyramid";
+    formula.searched = "V";
+    formula.given = {"h"};
+    formula.latex = "V=h\\cdot h^{2}";
+    TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
+    symbols.loadSymbols("Pyramid");
+    EXPECT_EQ(formula.displayLatex(), "V=h\\cdot h^{2}");
+    EXPECT_EQ(formula.displayLatex(), "V=h\\cdot h^{2}");
+
+    std::string renamed(pyramidSymbols);
+    renamed.replace(renamed.find(R"("latex": "h")"), 12, R"("latex": "H_{0}")");
+    writeResource("s_pyramid", renamed);
+    EXPECT_EQ(formula.displayLatex(), "V=h\\cdot h^{2}") << "the symbols are not read again";
+    symbols.loadSymbols("Pyramid");
+    EXPECT_EQ(formula.displayLatex(), "V=H_{0}\\cdot H_{0}^{2}");
+    const Formula copy = formula;
+    EXPECT_EQ(copy.displayLatex(), "V=H_{0}\\cdot H_{0}^{2}");
 }
 
 TEST_F(SymbolCatalogue, OneBadFieldRejectsTheWholeFile) {
