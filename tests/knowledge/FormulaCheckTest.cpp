@@ -221,6 +221,93 @@ TEST_F(Contradiction, MalformedConditionIsReportedOnceAndNeverApplies) {
                                                       0.1, catalogue));
 }
 
+// Values whose keys all have a slot of the file's key table are checked by slot; a key without
+// one (or that is no plain word) sends the same values the way by key. Both must report the same
+// key and formula: the first contradicting one, in file order.
+TEST_F(Contradiction, BySlotAndByKeyTheSameFormulaIsReported) {
+    const auto formula = [](std::string_view identifier, std::string_view fields) {
+        return R"({"category": "Mathematics", "subcategory": "Geometry", "topic": "Pyramid",
+            "imageName": "", "description": "", "identifier": ")" +
+               std::string(identifier) + "\", " + std::string(fields) + "}";
+    };
+    writeResource(
+        "f_pyramid",
+        "[" +
+            formula("x1", R"("type": "Equation", "searched": "x", "given": ["y"],
+                "latex": "x = y", "conditions": ["y+z lessThan 10"])") +
+            "," +
+            formula("x-other", R"("type": "Equation", "searched": "x", "given": ["y"],
+                "latex": "x = -y", "alternativeOf": "x1")") +
+            "," +
+            formula("x2", R"("type": "Equation", "searched": "x", "given": ["y"],
+                "latex": "x = 2\\cdot y", "conditions": ["y+z greaterThanOrEqual 10"])") +
+            "," +
+            formula("y1", R"("type": "Equation", "searched": "y", "given": ["x", "z"],
+                "latex": "y = x-z")") +
+            "," +
+            formula("z1", R"("type": "Relation", "searched": "z", "given": ["y"],
+                "latex": "z = 1\\cdot x")") +
+            "," +
+            R"({"category": "Mathematics", "subcategory": "Solids", "topic": "Pyramid",
+                "imageName": "", "description": "", "identifier": "x-solid", "type": "Equation",
+                "searched": "x", "given": ["y"], "latex": "x = 100"})" +
+            "]");
+    struct Case {
+        const char* name;
+        ValuesMap values;
+        std::optional<std::pair<std::string, std::string>> expected;  // key and formula
+    };
+    const std::array cases = {
+        Case{"consistent: the sum of the condition reaches 10", {{"x", digit(10)}, {"y", digit(5)}, {"z", digit(5)}}, std::nullopt},
+        Case{"the sum below 10 takes x1, then y1 contradicts",
+             {{"x", digit(5)}, {"y", digit(5)}, {"z", digit(1)}},
+             std::pair{"y", "y1"}},
+        Case{"x1 itself contradicts", {{"x", digit(6)}, {"y", digit(5)}, {"z", digit(1)}},
+             std::pair{"x", "x1"}},
+        Case{"the relation against a given 0", {{"x", digit(5)}, {"y", digit(5)}, {"z", digit(0)}},
+             std::pair{"z", "z1"}},
+        Case{"a part of the sum unknown: both conditions hold, x2 contradicts",
+             {{"x", digit(5)}, {"y", digit(5)}},
+             std::pair{"x", "x2"}},
+        Case{"a key without a number is available but unknown",
+             {{"x", digit(10)}, {"y", digit(5)}, {"z", nullptr}},
+             std::pair{"x", "x1"}},
+        Case{"only the relation has all its keys", {{"y", digit(5)}, {"z", digit(4)}},
+             std::pair{"z", "z1"}},
+        Case{"a NaN fails every condition and deviates from nothing",
+             {{"x", digit(10)}, {"y", digit(NAN)}, {"z", digit(5)}},
+             std::nullopt},
+        Case{"nothing to compute", {{"y", digit(5)}}, std::nullopt},
+    };
+    TavoFormula catalogue;
+    for (const auto& [name, values, expected] : cases) {
+        // The same values with a key outside the table, and with one that is no plain word.
+        ValuesMap outside = values;
+        outside["w"] = digit(1);
+        ValuesMap notPlain = values;
+        notPlain["y'"] = digit(1);
+        for (const ValuesMap* checked : std::array<const ValuesMap*, 3>{&values, &outside, &notPlain}) {
+            const auto found = TavoFormulaCheck::firstContradiction(*checked, std::nullopt,
+                                                                    "Geometry", "Pyramid", 0.1,
+                                                                    catalogue);
+            ASSERT_EQ(found.has_value(), expected.has_value())
+                << name << " with " << checked->size() << " keys";
+            if (found) {
+                EXPECT_EQ(std::pair(found->first, found->second.identifier), *expected)
+                    << name << " with " << checked->size() << " keys";
+            }
+            // One key at a time comes to the same formula.
+            if (expected) {
+                const auto contradicting = TavoFormulaCheck::contradictingFormula(
+                    expected->first, *checked->at(expected->first), *checked, std::nullopt,
+                    "Geometry", "Pyramid", 0.1, catalogue);
+                ASSERT_TRUE(contradicting) << name;
+                EXPECT_EQ(contradicting->identifier, expected->second) << name;
+            }
+        }
+    }
+}
+
 TEST(TriangleContradiction, FindsGivenValuesThatDoNotFit) {
     const ValuesMap rightAngled = {
         {"a", digit(3)}, {"b", digit(4)}, {"c", digit(5)}, {"gamma", digit(90)}};

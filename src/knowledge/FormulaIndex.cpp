@@ -1,0 +1,96 @@
+#include "knowledge/FormulaIndex.hpp"
+
+#include <map>
+
+namespace tavo {
+namespace {
+
+std::vector<std::string> keysOf(const std::vector<Formula>& formulas) {
+    std::vector<std::string> keys;
+    for (const Formula& formula : formulas) {
+        keys.push_back(formula.searched);
+        keys.insert(keys.end(), formula.given.begin(), formula.given.end());
+    }
+    return keys;
+}
+
+// The slots of the keys of a left side, one key or several joined by "+".
+std::vector<uint32_t> partSlots(const KeySlots& keys, std::string_view leftSide) {
+    std::vector<uint32_t> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t plus = leftSide.find('+', start);
+        parts.push_back(keys.slotOf(leftSide.substr(
+            start, plus == std::string_view::npos ? std::string_view::npos : plus - start)));
+        if (plus == std::string_view::npos) {
+            return parts;
+        }
+        start = plus + 1;
+    }
+}
+
+}  // namespace
+
+FormulaIndex::FormulaIndex(const std::vector<Formula>& formulas)
+    : keys_(std::make_shared<const KeySlots>(keysOf(formulas))),
+      computing_(keys_->size()),
+      entries_(formulas.size()) {
+    std::map<std::string_view, std::vector<uint32_t>> byIdentifier;
+    for (size_t position = 0; position < formulas.size(); ++position) {
+        const Formula& formula = formulas[position];
+        const auto index = static_cast<uint32_t>(position);
+        Entry& entry = entries_[position];
+        if (!formula.alternativeOf) {
+            computing_[keys_->slotOf(formula.searched)].push_back(index);
+        } else {
+            byIdentifier[*formula.alternativeOf].push_back(index);
+        }
+        if (keys_->fitsMask()) {
+            entry.givenMask = maskOf(formula.given);
+        }
+        if (formula.conditions) {
+            entry.malformed = !formula.conditions->malformed().empty();
+            for (const Condition& condition : formula.conditions->parsed()) {
+                entry.conditions.push_back(
+                    {partSlots(*keys_, condition.leftSide), condition.comparison, condition.bound});
+            }
+        }
+    }
+    for (size_t position = 0; position < formulas.size(); ++position) {
+        if (const auto found = byIdentifier.find(formulas[position].identifier);
+            found != byIdentifier.end()) {
+            entries_[position].alternatives = found->second;
+        }
+    }
+}
+
+const std::vector<uint32_t>& FormulaIndex::computing(std::string_view searched) const {
+    static const std::vector<uint32_t> none;
+    const uint32_t slot = keys_->slotOf(searched);
+    return slot == KeySlots::kNoSlot ? none : computing_[slot];
+}
+
+bool FormulaIndex::conditionsHold(size_t position, const SlotValues& values) const {
+    const Entry& entry = entries_[position];
+    if (entry.malformed) {
+        return false;
+    }
+    for (const SlotCondition& condition : entry.conditions) {
+        // Summed from 0 in the order of the text, as a left side by key is.
+        double sum = 0;
+        bool known = true;
+        for (const uint32_t slot : condition.parts) {
+            if (!values.isKnown(slot)) {
+                known = false;
+                break;
+            }
+            sum += values.at(slot);
+        }
+        if (known && !passes(condition.comparison, sum, condition.bound)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tavo
