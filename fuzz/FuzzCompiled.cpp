@@ -203,8 +203,8 @@ void expectSame(const std::string& latex, const tavo::FormulaValues& values,
 
 // A table of the keys, for the values by slot.
 const std::shared_ptr<const tavo::KeySlots>& keySlots() {
-    static const auto table =
-        std::make_shared<const tavo::KeySlots>(std::vector<std::string>(kKeys.begin(), kKeys.end()));
+    static const auto table = std::make_shared<const tavo::KeySlots>(
+        std::vector<std::string>(kKeys.begin(), kKeys.end()));
     return table;
 }
 
@@ -250,11 +250,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 for (const tavo::FormulaValues& values : valueSets) {
                     const std::optional<tavo::SlotValues> slots =
                         tavo::SlotValues::of(keySlots(), values);
-                    expectSame(formula.latex, values,
-                               tavo::TavoFormulaCalculation().evaluate(formula.type, formula.given,
-                                                                       formula.latex, values),
-                               round == 2 && slots ? formula.evaluate(*slots)
-                                                   : formula.evaluate(values));
+                    expectSame(
+                        formula.latex, values,
+                        tavo::TavoFormulaCalculation().evaluate(formula.type, formula.given,
+                                                                formula.latex, values),
+                        round == 2 && slots ? formula.evaluate(*slots) : formula.evaluate(values));
                 }
             }
         }

@@ -107,7 +107,9 @@ std::vector<std::string> keysOf(const ValuesMap& values) {
 // told once to be plain words or else sorted for the conditions' look-ups.
 struct ByKey {
     explicit ByKey(const ValuesMap& values, const FormulaValues& numbers)
-        : available(keysOf(values)), plainNumbers(PlainKeyValues::of(numbers)), sortedNumbers(numbers) {}
+        : available(keysOf(values)),
+          plainNumbers(PlainKeyValues::of(numbers)),
+          sortedNumbers(numbers) {}
 
     std::vector<std::string> available;
     std::optional<PlainKeyValues> plainNumbers;
@@ -191,9 +193,9 @@ class CheckPass {
         // the smaller of the two deviations counts.
         double deviation = deviationFrom(given, *evaluated);
         if (decimalPlaces_) {
-            deviation = std::min(
-                deviation,
-                deviationFrom(given, roundHalfAwayFromZero(*evaluated, *decimalPlaces_)));
+            deviation =
+                std::min(deviation,
+                         deviationFrom(given, roundHalfAwayFromZero(*evaluated, *decimalPlaces_)));
         }
         return deviation > tolerance_;
     }

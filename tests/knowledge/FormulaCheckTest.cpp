@@ -232,20 +232,15 @@ TEST_F(Contradiction, BySlotAndByKeyTheSameFormulaIsReported) {
     };
     writeResource(
         "f_pyramid",
-        "[" +
-            formula("x1", R"("type": "Equation", "searched": "x", "given": ["y"],
+        "[" + formula("x1", R"("type": "Equation", "searched": "x", "given": ["y"],
                 "latex": "x = y", "conditions": ["y+z lessThan 10"])") +
-            "," +
-            formula("x-other", R"("type": "Equation", "searched": "x", "given": ["y"],
+            "," + formula("x-other", R"("type": "Equation", "searched": "x", "given": ["y"],
                 "latex": "x = -y", "alternativeOf": "x1")") +
-            "," +
-            formula("x2", R"("type": "Equation", "searched": "x", "given": ["y"],
+            "," + formula("x2", R"("type": "Equation", "searched": "x", "given": ["y"],
                 "latex": "x = 2\\cdot y", "conditions": ["y+z greaterThanOrEqual 10"])") +
-            "," +
-            formula("y1", R"("type": "Equation", "searched": "y", "given": ["x", "z"],
+            "," + formula("y1", R"("type": "Equation", "searched": "y", "given": ["x", "z"],
                 "latex": "y = x-z")") +
-            "," +
-            formula("z1", R"("type": "Relation", "searched": "z", "given": ["y"],
+            "," + formula("z1", R"("type": "Relation", "searched": "z", "given": ["y"],
                 "latex": "z = 1\\cdot x")") +
             "," +
             R"({"category": "Mathematics", "subcategory": "Solids", "topic": "Pyramid",
@@ -258,13 +253,17 @@ TEST_F(Contradiction, BySlotAndByKeyTheSameFormulaIsReported) {
         std::optional<std::pair<std::string, std::string>> expected;  // key and formula
     };
     const std::array cases = {
-        Case{"consistent: the sum of the condition reaches 10", {{"x", digit(10)}, {"y", digit(5)}, {"z", digit(5)}}, std::nullopt},
+        Case{"consistent: the sum of the condition reaches 10",
+             {{"x", digit(10)}, {"y", digit(5)}, {"z", digit(5)}},
+             std::nullopt},
         Case{"the sum below 10 takes x1, then y1 contradicts",
              {{"x", digit(5)}, {"y", digit(5)}, {"z", digit(1)}},
              std::pair{"y", "y1"}},
-        Case{"x1 itself contradicts", {{"x", digit(6)}, {"y", digit(5)}, {"z", digit(1)}},
+        Case{"x1 itself contradicts",
+             {{"x", digit(6)}, {"y", digit(5)}, {"z", digit(1)}},
              std::pair{"x", "x1"}},
-        Case{"the relation against a given 0", {{"x", digit(5)}, {"y", digit(5)}, {"z", digit(0)}},
+        Case{"the relation against a given 0",
+             {{"x", digit(5)}, {"y", digit(5)}, {"z", digit(0)}},
              std::pair{"z", "z1"}},
         Case{"a part of the sum unknown: both conditions hold, x2 contradicts",
              {{"x", digit(5)}, {"y", digit(5)}},
@@ -272,7 +271,8 @@ TEST_F(Contradiction, BySlotAndByKeyTheSameFormulaIsReported) {
         Case{"a key without a number is available but unknown",
              {{"x", digit(10)}, {"y", digit(5)}, {"z", nullptr}},
              std::pair{"x", "x1"}},
-        Case{"only the relation has all its keys", {{"y", digit(5)}, {"z", digit(4)}},
+        Case{"only the relation has all its keys",
+             {{"y", digit(5)}, {"z", digit(4)}},
              std::pair{"z", "z1"}},
         Case{"a NaN fails every condition and deviates from nothing",
              {{"x", digit(10)}, {"y", digit(NAN)}, {"z", digit(5)}},
@@ -286,10 +286,10 @@ TEST_F(Contradiction, BySlotAndByKeyTheSameFormulaIsReported) {
         outside["w"] = digit(1);
         ValuesMap notPlain = values;
         notPlain["y'"] = digit(1);
-        for (const ValuesMap* checked : std::array<const ValuesMap*, 3>{&values, &outside, &notPlain}) {
-            const auto found = TavoFormulaCheck::firstContradiction(*checked, std::nullopt,
-                                                                    "Geometry", "Pyramid", 0.1,
-                                                                    catalogue);
+        for (const ValuesMap* checked :
+             std::array<const ValuesMap*, 3>{&values, &outside, &notPlain}) {
+            const auto found = TavoFormulaCheck::firstContradiction(
+                *checked, std::nullopt, "Geometry", "Pyramid", 0.1, catalogue);
             ASSERT_EQ(found.has_value(), expected.has_value())
                 << name << " with " << checked->size() << " keys";
             if (found) {
