@@ -6,6 +6,7 @@
 #include "platform/ResourceBundle.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace tavo {
@@ -153,6 +154,16 @@ const FormulaIndex& TavoFormula::index() {
 
 std::vector<const Formula*> TavoFormula::alternativesOf(const Formula& formula) const {
     std::vector<const Formula*> alternatives;
+    // A formula of the indexed file has them listed.
+    const std::less<const Formula*> before;
+    if (index_ && indexedData_ == formulas.data() && indexedSize_ == formulas.size() &&
+        !before(&formula, formulas.data()) && before(&formula, formulas.data() + formulas.size())) {
+        for (const uint32_t position :
+             index_->alternatives(static_cast<size_t>(&formula - formulas.data()))) {
+            alternatives.push_back(&formulas[position]);
+        }
+        return alternatives;
+    }
     for (const Formula& candidate : formulas) {
         if (candidate.alternativeOf == formula.identifier) {
             alternatives.push_back(&candidate);

@@ -271,6 +271,44 @@ std::optional<Formula> TavoFormulaCheck::firstApplicableFormula(
     return std::nullopt;
 }
 
+std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApplicableFormula(
+    std::string_view subcategory, std::string_view topic, const std::vector<std::string>& searched,
+    const std::vector<std::string>& available, const FormulaValues& values) {
+    return firstApplicableFormula(subcategory, topic, searched, available, values,
+                                  TavoFormula::shared());
+}
+
+std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApplicableFormula(
+    std::string_view subcategory, std::string_view topic, const std::vector<std::string>& searched,
+    const std::vector<std::string>& available, const FormulaValues& values,
+    TavoFormula& catalogue) {
+    const FormulaIndex& index = catalogue.indexOf(topic);
+    const std::optional<SlotValues> slots = SlotValues::of(index.keys(), values);
+    if (!slots) {
+        for (const std::string& key : searched) {
+            for (const Formula* candidate :
+                 catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
+                if (conditionsHold(*candidate, values)) {
+                    return std::pair{key, candidate};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    const uint64_t availableMask = index.maskOf(available);
+    for (const std::string& key : searched) {
+        for (const uint32_t position : index.computing(key)) {
+            const Formula& candidate = catalogue.formulas[position];
+            if (candidate.subcategory == subcategory && candidate.topic == topic &&
+                (index.givenMask(position) & ~availableMask) == 0 &&
+                index.conditionsHold(position, *slots)) {
+                return std::pair{key, &candidate};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Formula> TavoFormulaCheck::contradictingFormula(
     std::string_view key, const Digit& value, const ValuesMap& values,
     std::optional<int> decimalPlaces, std::string_view subcategory, std::string_view topic,
