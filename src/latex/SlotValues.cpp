@@ -10,6 +10,9 @@ namespace tavo {
 KeySlots::KeySlots(std::vector<std::string> keys) : keys_(std::move(keys)) {
     std::sort(keys_.begin(), keys_.end());
     keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+    for (const std::string& key : keys_) {
+        plain_.push_back(detail::isPlainKey(key));
+    }
 }
 
 uint32_t KeySlots::slotOf(std::string_view key) const {
@@ -28,9 +31,15 @@ std::optional<SlotValues> SlotValues::of(std::shared_ptr<const KeySlots> keys,
         return std::nullopt;
     }
     SlotValues slots(std::move(keys), values);
+    // The values and the table are both in key order: one walk along both finds every slot.
+    const std::vector<std::string>& table = slots.keys_->keys();
+    uint32_t slot = 0;
     for (const auto& [key, value] : values) {
-        const uint32_t slot = slots.keys_->slotOf(key);
-        if (slot == KeySlots::kNoSlot || !detail::isPlainKey(key)) {
+        int order = -1;
+        while (slot < table.size() && (order = detail::compareKeys(table[slot], key)) < 0) {
+            ++slot;
+        }
+        if (order != 0 || !slots.keys_->isPlain(slot)) {
             return std::nullopt;
         }
         slots.numbers_[slot] = value;

@@ -27,11 +27,14 @@ class KeySlots {
     uint32_t slotOf(std::string_view key) const;
     const std::vector<std::string>& keys() const { return keys_; }
     size_t size() const { return keys_.size(); }
+    // Whether the key of a slot is a plain word, see SlotValues.
+    bool isPlain(uint32_t slot) const { return plain_[slot]; }
     // Whether every slot has a bit of a mask.
     bool fitsMask() const { return keys_.size() <= kMostSlots; }
 
   private:
     std::vector<std::string> keys_;
+    std::vector<bool> plain_;  // by slot
 };
 
 // Plain values by slot of a key table, built once for many formulas, with the same values by
