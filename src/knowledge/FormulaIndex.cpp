@@ -1,15 +1,23 @@
 #include "knowledge/FormulaIndex.hpp"
 
+#include <algorithm>
 #include <map>
 
 namespace tavo {
 namespace {
 
+// The distinct keys that the formulas compute or are given: a file names a few keys many times,
+// so each is compared with the few found so far rather than all sorted together.
 std::vector<std::string> keysOf(const std::vector<Formula>& formulas) {
     std::vector<std::string> keys;
+    const auto add = [&keys](const std::string& key) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+        }
+    };
     for (const Formula& formula : formulas) {
-        keys.push_back(formula.searched);
-        keys.insert(keys.end(), formula.given.begin(), formula.given.end());
+        add(formula.searched);
+        std::for_each(formula.given.begin(), formula.given.end(), add);
     }
     return keys;
 }

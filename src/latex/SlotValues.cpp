@@ -16,13 +16,14 @@ KeySlots::KeySlots(std::vector<std::string> keys) : keys_(std::move(keys)) {
 }
 
 uint32_t KeySlots::slotOf(std::string_view key) const {
-    const auto found = std::lower_bound(keys_.begin(), keys_.end(), key,
-                                        [](const std::string& entry, std::string_view searched) {
-                                            return detail::compareKeys(entry, searched) < 0;
-                                        });
-    return found != keys_.end() && detail::compareKeys(*found, key) == 0
-               ? static_cast<uint32_t>(found - keys_.begin())
-               : kNoSlot;
+    // A table holds a few dozen short keys: comparing their lengths in a row finds one sooner
+    // than a search in key order, whose every step compares characters.
+    for (size_t slot = 0; slot < keys_.size(); ++slot) {
+        if (keys_[slot].size() == key.size() && std::string_view(keys_[slot]) == key) {
+            return static_cast<uint32_t>(slot);
+        }
+    }
+    return kNoSlot;
 }
 
 std::optional<SlotValues> SlotValues::of(std::shared_ptr<const KeySlots> keys,
