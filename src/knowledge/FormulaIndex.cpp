@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 namespace tavo {
 namespace {
@@ -22,16 +23,19 @@ std::vector<std::string> keysOf(const std::vector<Formula>& formulas) {
     return keys;
 }
 
-// The slots of the keys of a left side, one key or several joined by "+".
-std::vector<uint32_t> partSlots(const KeySlots& keys, std::string_view leftSide) {
-    std::vector<uint32_t> parts;
+// Appends the slots of the keys of a left side, one key or several joined by "+"; returns how
+// many.
+uint32_t appendPartSlots(std::vector<uint32_t>& parts, const KeySlots& keys,
+                         std::string_view leftSide) {
+    uint32_t count = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t plus = leftSide.find('+', start);
         parts.push_back(keys.slotOf(leftSide.substr(
             start, plus == std::string_view::npos ? std::string_view::npos : plus - start)));
+        ++count;
         if (plus == std::string_view::npos) {
-            return parts;
+            return count;
         }
         start = plus + 1;
     }
@@ -56,13 +60,17 @@ FormulaIndex::FormulaIndex(const std::vector<Formula>& formulas)
         if (keys_->fitsMask()) {
             entry.givenMask = maskOf(formula.given);
         }
+        entry.firstCondition = static_cast<uint32_t>(conditions_.size());
         if (formula.conditions) {
             entry.malformed = !formula.conditions->malformed().empty();
             for (const Condition& condition : formula.conditions->parsed()) {
-                entry.conditions.push_back(
-                    {partSlots(*keys_, condition.leftSide), condition.comparison, condition.bound});
+                const auto firstPart = static_cast<uint32_t>(parts_.size());
+                const uint32_t partCount = appendPartSlots(parts_, *keys_, condition.leftSide);
+                conditions_.push_back(
+                    {firstPart, partCount, condition.comparison, condition.bound});
             }
         }
+        entry.conditionCount = static_cast<uint32_t>(conditions_.size()) - entry.firstCondition;
     }
     for (size_t position = 0; position < formulas.size(); ++position) {
         if (const auto found = byIdentifier.find(formulas[position].identifier);
@@ -83,11 +91,14 @@ bool FormulaIndex::conditionsHold(size_t position, const SlotValues& values) con
     if (entry.malformed) {
         return false;
     }
-    for (const SlotCondition& condition : entry.conditions) {
+    const auto conditions =
+        std::span(conditions_).subspan(entry.firstCondition, entry.conditionCount);
+    for (const SlotCondition& condition : conditions) {
         // Summed from 0 in the order of the text, as a left side by key is.
         double sum = 0;
         bool known = true;
-        for (const uint32_t slot : condition.parts) {
+        for (const uint32_t slot :
+             std::span(parts_).subspan(condition.firstPart, condition.partCount)) {
             if (!values.isKnown(slot)) {
                 known = false;
                 break;

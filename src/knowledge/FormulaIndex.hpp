@@ -53,8 +53,11 @@ class FormulaIndex {
     }
 
   private:
+    // The conditions and their left sides' slots lie in two arrays for all formulas, each
+    // formula's and each left side's a run of them: an index is built in one go per process.
     struct SlotCondition {
-        std::vector<uint32_t> parts;  // the keys summed on the left side, kNoSlot for others
+        uint32_t firstPart = 0;  // in parts_: the keys summed on the left side, kNoSlot for others
+        uint32_t partCount = 0;
         RuleKey comparison = RuleKey::greaterThan;
         double bound = 0;
     };
@@ -62,13 +65,16 @@ class FormulaIndex {
     struct Entry {
         uint64_t givenMask = 0;
         bool malformed = false;
-        std::vector<SlotCondition> conditions;
+        uint32_t firstCondition = 0;  // in conditions_
+        uint32_t conditionCount = 0;
         std::vector<uint32_t> alternatives;
     };
 
     std::shared_ptr<const KeySlots> keys_;
     std::vector<std::vector<uint32_t>> computing_;  // by slot of the searched key
     std::vector<Entry> entries_;                    // by position
+    std::vector<SlotCondition> conditions_;
+    std::vector<uint32_t> parts_;
 };
 
 }  // namespace tavo

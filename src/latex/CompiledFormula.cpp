@@ -231,9 +231,9 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
     // formulas it was built from, so it changes only with them.
     if (slotKeys_ != values.keys()) {
         slotKeys_ = values.keys();
-        wordSlots_.clear();
-        for (const std::string& word : words_) {
-            wordSlots_.push_back(slotKeys_->slotOf(word));
+        wordSlots_.resize(words_.size());
+        for (size_t word = 0; word < words_.size(); ++word) {
+            wordSlots_[word] = slotKeys_->slotOf(words_[word]);
         }
         relationSlot_ = given_.empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_.front());
     }
