@@ -6,6 +6,7 @@
 #include "knowledge/FormulaSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "latex/CompiledFormula.hpp"
+#include "latex/SlotValues.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "platform/Log.hpp"
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -199,13 +201,20 @@ void expectSame(const std::string& latex, const tavo::FormulaValues& values,
     std::abort();
 }
 
+// A table of the keys, for the values by slot.
+const std::shared_ptr<const tavo::KeySlots>& keySlots() {
+    static const auto table = std::make_shared<const tavo::KeySlots>(
+        std::vector<std::string>(kKeys.begin(), kKeys.end()));
+    return table;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavo::Log::shared().setEnabled(false);
     Bytes bytes(data, size);
     const uint8_t mode = bytes.next();
-    // Three sets of values: each formula is evaluated with all of them twice, so that the
+    // Three sets of values: each formula is evaluated with all of them three times, so that the
     // later evaluations come from a compilation where there is one.
     std::array<tavo::FormulaValues, 3> valueSets;
     std::vector<double> earlier;
@@ -235,13 +244,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return formulas;
         }();
         const tavo::TavoFormula& catalogue = mode % 4 == 0 ? fromSnapshot : parsed;
+        // The third round reads the values by slot, as the consistency check does.
         for (const tavo::Formula& formula : catalogue.formulas) {
-            for (int round = 0; round < 2; ++round) {
+            for (int round = 0; round < 3; ++round) {
                 for (const tavo::FormulaValues& values : valueSets) {
-                    expectSame(formula.latex, values,
-                               tavo::TavoFormulaCalculation().evaluate(formula.type, formula.given,
-                                                                       formula.latex, values),
-                               formula.evaluate(values));
+                    const std::optional<tavo::SlotValues> slots =
+                        tavo::SlotValues::of(keySlots(), values);
+                    expectSame(
+                        formula.latex, values,
+                        tavo::TavoFormulaCalculation().evaluate(formula.type, formula.given,
+                                                                formula.latex, values),
+                        round == 2 && slots ? formula.evaluate(*slots) : formula.evaluate(values));
                 }
             }
         }
@@ -252,11 +265,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string type = mode % 3 == 0 ? "Relation" : "Equation";
     const std::vector<std::string> given{"a"};
     tavo::CompiledFormula compiled(type, given, latex);
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         for (const tavo::FormulaValues& values : valueSets) {
+            const std::optional<tavo::SlotValues> slots = tavo::SlotValues::of(keySlots(), values);
             expectSame(latex, values,
                        tavo::TavoFormulaCalculation().evaluate(type, given, latex, values),
-                       compiled.evaluate(values));
+                       round == 2 && slots ? compiled.evaluate(*slots) : compiled.evaluate(values));
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/ExpressionScan.hpp"
+#include "latex/SlotValues.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
 #include "numbers/ScientificNotation.hpp"
@@ -114,6 +115,21 @@ double powerOfTen(int places) {
     return parseDouble("1e" + std::to_string(places)).value_or(1.0);
 }
 
+// The evaluated result of `formula` as calculate gives it.
+FormulaValue calculated(const Formula& formula, const std::optional<double>& evaluated,
+                        std::optional<int> decimalPlaces) {
+    if (!evaluated) {
+        logLine("FORMULA: {} = {} gives no number", formula.searched, formula.latex);
+    }
+    const double value = evaluated.value_or(NAN);
+    if (!decimalPlaces) {
+        return {value, std::isnan(value)};
+    }
+    const double result = roundHalfAwayFromZero(value, *decimalPlaces);
+    // NaN never equals itself, so a NaN result counts as rounded.
+    return {result, result != value};
+}
+
 }  // namespace
 
 std::map<std::string, double> plainValues(const ValuesMap& values) {
@@ -214,23 +230,21 @@ std::optional<double> Formula::evaluate(const PlainKeyValues& values) const {
     return compiled.evaluate(type, given, latex, values);
 }
 
+std::optional<double> Formula::evaluate(const SlotValues& values) const {
+    return compiled.evaluate(type, given, latex, values);
+}
+
 FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const {
     return calculate(plainValues(values), decimalPlaces);
 }
 
 FormulaValue Formula::calculate(const std::map<std::string, double>& values,
                                 std::optional<int> decimalPlaces) const {
-    const std::optional<double> evaluated = evaluate(values);
-    if (!evaluated) {
-        logLine("FORMULA: {} = {} gives no number", searched, latex);
-    }
-    const double value = evaluated.value_or(NAN);
-    if (!decimalPlaces) {
-        return {value, std::isnan(value)};
-    }
-    const double result = roundHalfAwayFromZero(value, *decimalPlaces);
-    // NaN never equals itself, so a NaN result counts as rounded.
-    return {result, result != value};
+    return calculated(*this, evaluate(values), decimalPlaces);
+}
+
+FormulaValue Formula::calculate(const SlotValues& values, std::optional<int> decimalPlaces) const {
+    return calculated(*this, evaluate(values), decimalPlaces);
 }
 
 bool Formula::conditionsWellFormed() const {

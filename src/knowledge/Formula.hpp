@@ -55,6 +55,8 @@ struct Formula {
     std::optional<double> evaluate(const std::map<std::string, double>& values) const;
     // The same for values whose keys are known to be plain words.
     std::optional<double> evaluate(const PlainKeyValues& values) const;
+    // The same for values by slot of a key table.
+    std::optional<double> evaluate(const SlotValues& values) const;
 
     // The evaluated result, rounded half away from zero when `decimalPlaces` is present. NaN
     // (also when the evaluator gives no number) always counts as rounded.
@@ -62,6 +64,7 @@ struct Formula {
     // The same from plain values, for a caller that keeps them beside its values.
     FormulaValue calculate(const std::map<std::string, double>& values,
                            std::optional<int> decimalPlaces) const;
+    FormulaValue calculate(const SlotValues& values, std::optional<int> decimalPlaces) const;
 
     // Whether every condition is three well-formed parts; a formula with a malformed condition
     // is never applicable.

@@ -7,6 +7,7 @@
 #include "platform/ResourceBundle.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace tavo {
@@ -83,7 +84,7 @@ void TavoFormula::loadFormulas(std::string_view topic) {
 void TavoFormula::replaceFormulas(std::vector<Formula> loaded, std::string_view topic) {
     formulas = std::move(loaded);
     currentTopic = std::string(topic);
-    bySearched_.clear();
+    index_.reset();
     indexedData_ = nullptr;
 }
 
@@ -101,26 +102,19 @@ std::vector<Formula> TavoFormula::candidateFormulas(std::string_view subcategory
 std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
     std::string_view subcategory, std::string_view topic, std::string_view searched,
     const std::vector<std::string>& available) {
-    if (formulas.empty() || !currentTopic || *currentTopic != topic) {
-        loadFormulas(topic);
-    }
-    const std::vector<size_t>& positions = formulasComputing(searched);
+    const FormulaIndex& formulaIndex = indexOf(topic);
+    const bool masked = formulaIndex.keys()->fitsMask();
     // With the givens as masks of key bits, whether a formula's givens are all available is one
     // test instead of a search of `available` per given key.
-    if (!lastMaskValid_ || lastAvailable_ != available) {
-        lastMask_ = 0;
-        for (const std::string& key : available) {
-            if (const auto bit = keyBits_.find(key); bit != keyBits_.end()) {
-                lastMask_ |= uint64_t{1} << bit->second;
-            }
-        }
+    if (masked && (!lastMaskValid_ || lastAvailable_ != available)) {
+        lastMask_ = formulaIndex.maskOf(available);
         lastAvailable_ = available;
         lastMaskValid_ = true;
     }
     const uint64_t availableMask = lastMask_;
     const auto allAvailable = [&](size_t position) {
-        if (!givenMasks_.empty()) {
-            return (givenMasks_[position] & ~availableMask) == 0;
+        if (masked) {
+            return (formulaIndex.givenMask(position) & ~availableMask) == 0;
         }
         return std::all_of(formulas[position].given.begin(), formulas[position].given.end(),
                            [&available](const std::string& key) {
@@ -129,7 +123,7 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
                            });
     };
     std::vector<const Formula*> candidates;
-    for (const size_t position : positions) {
+    for (const size_t position : formulaIndex.computing(searched)) {
         const Formula& formula = formulas[position];
         if (formula.subcategory == subcategory && formula.topic == topic &&
             allAvailable(position)) {
@@ -139,38 +133,35 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
     return candidates;
 }
 
-const std::vector<size_t>& TavoFormula::formulasComputing(std::string_view searched) {
-    if (indexedData_ != formulas.data() || indexedSize_ != formulas.size()) {
-        bySearched_.clear();
-        keyBits_.clear();
+const FormulaIndex& TavoFormula::indexOf(std::string_view topic) {
+    if (formulas.empty() || !currentTopic || *currentTopic != topic) {
+        loadFormulas(topic);
+    }
+    return index();
+}
+
+const FormulaIndex& TavoFormula::index() {
+    if (!index_ || indexedData_ != formulas.data() || indexedSize_ != formulas.size()) {
+        index_.emplace(formulas);
         lastMaskValid_ = false;
-        givenMasks_.assign(formulas.size(), 0);
-        for (size_t position = 0; position < formulas.size(); ++position) {
-            if (!formulas[position].alternativeOf) {
-                bySearched_[formulas[position].searched].push_back(position);
-            }
-            for (const std::string& key : formulas[position].given) {
-                const auto bit = keyBits_.try_emplace(key, keyBits_.size()).first->second;
-                if (bit < 64) {
-                    givenMasks_[position] |= uint64_t{1} << bit;
-                }
-            }
-        }
-        if (keyBits_.size() > 64) {
-            // More keys than bits: candidates are tested key by key.
-            keyBits_.clear();
-            givenMasks_.clear();
-        }
         indexedData_ = formulas.data();
         indexedSize_ = formulas.size();
     }
-    static const std::vector<size_t> none;
-    const auto found = bySearched_.find(searched);
-    return found == bySearched_.end() ? none : found->second;
+    return *index_;
 }
 
 std::vector<const Formula*> TavoFormula::alternativesOf(const Formula& formula) const {
     std::vector<const Formula*> alternatives;
+    // A formula of the indexed file has them listed.
+    const std::less<const Formula*> before;
+    if (index_ && indexedData_ == formulas.data() && indexedSize_ == formulas.size() &&
+        !before(&formula, formulas.data()) && before(&formula, formulas.data() + formulas.size())) {
+        for (const uint32_t position :
+             index_->alternatives(static_cast<size_t>(&formula - formulas.data()))) {
+            alternatives.push_back(&formulas[position]);
+        }
+        return alternatives;
+    }
     for (const Formula& candidate : formulas) {
         if (candidate.alternativeOf == formula.identifier) {
             alternatives.push_back(&candidate);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "knowledge/Formula.hpp"
+#include "knowledge/FormulaIndex.hpp"
 #include "knowledge/FormulaSnapshot.hpp"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,21 +50,20 @@ class TavoFormula {
     // The formulas that take the other triangle where `formula` picks one of two, in file order.
     std::vector<const Formula*> alternativesOf(const Formula& formula) const;
 
+    // The topic's formulas, loaded as a search loads them, by the slots of their keys; valid
+    // until the next load or change of `formulas`.
+    const FormulaIndex& indexOf(std::string_view topic);
+
   private:
-    // The positions in `formulas` of the formulas that compute each key, alternatives left
-    // out: built on the first search after a load, so that a search compares the few formulas
-    // of its key rather than the whole file.
-    const std::vector<size_t>& formulasComputing(std::string_view searched);
+    // The index of `formulas`: built on the first search after a load, so that a search
+    // compares the few formulas of its key rather than the whole file.
+    const FormulaIndex& index();
 
     // Takes a loaded file's formulas.
     void replaceFormulas(std::vector<Formula> loaded, std::string_view topic);
 
     std::span<const FormulaFileSnapshot> snapshots_;
-    std::map<std::string, std::vector<size_t>, std::less<>> bySearched_;
-    // A bit for every key some formula is given, and each formula's givens as a mask of them
-    // (by position in `formulas`); both empty where the file has more than 64 such keys.
-    std::map<std::string, size_t, std::less<>> keyBits_;
-    std::vector<uint64_t> givenMasks_;
+    std::optional<FormulaIndex> index_;
     // The keys of the last search and their mask: the searches of one calculation mostly ask
     // among the same keys, which are compared more cheaply than looked up one by one.
     std::vector<std::string> lastAvailable_;

@@ -3,6 +3,7 @@
 #include "knowledge/TavoFormula.hpp"
 #include "latex/CompiledFormula.hpp"
 #include "latex/ExpressionScan.hpp"
+#include "latex/SlotValues.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
 
@@ -102,49 +103,115 @@ std::vector<std::string> keysOf(const ValuesMap& values) {
     return keys;
 }
 
-// One look for contradictions among `values`: what the test of each key shares, built once.
-struct CheckPass {
-    const ValuesMap& values;
-    std::optional<int> decimalPlaces;
-    std::string_view subcategory;
-    std::string_view topic;
-    double tolerance;
-    TavoFormula& catalogue;
-    std::vector<std::string> available = keysOf(values);
-    FormulaValues numbers = plainValues(values);
-    // Every formula of the pass is evaluated with the same numbers: whether their keys are
-    // plain words is told once.
-    std::optional<PlainKeyValues> plainNumbers = PlainKeyValues::of(numbers);
-    SortedNumbers sortedNumbers{numbers};
+// What a check by key shares among the keys of one pass: the values' keys, and their numbers
+// told once to be plain words or else sorted for the conditions' look-ups.
+struct ByKey {
+    explicit ByKey(const ValuesMap& values, const FormulaValues& numbers)
+        : available(keysOf(values)),
+          plainNumbers(PlainKeyValues::of(numbers)),
+          sortedNumbers(numbers) {}
+
+    std::vector<std::string> available;
+    std::optional<PlainKeyValues> plainNumbers;
+    SortedNumbers sortedNumbers;
+};
+
+// One look for contradictions among `values`: what the test of each key shares, built on the
+// first test. The values are read by slot of the catalogue's key table where they all have one;
+// other values are read by key, with the same candidates in the same order.
+class CheckPass {
+  public:
+    CheckPass(const ValuesMap& values, std::optional<int> decimalPlaces,
+              std::string_view subcategory, std::string_view topic, double tolerance,
+              TavoFormula& catalogue)
+        : values_(values),
+          decimalPlaces_(decimalPlaces),
+          subcategory_(subcategory),
+          topic_(topic),
+          tolerance_(tolerance),
+          catalogue_(catalogue),
+          numbers_(plainValues(values)) {}
 
     // The first applicable formula computing `key` that deviates from `given` beyond the
     // tolerance; valid until the catalogue loads another topic.
-    const Formula* contradicting(std::string_view key, double given) const {
+    const Formula* contradicting(std::string_view key, double given) {
+        if (!prepared_) {
+            prepare();
+        }
+        return slots_ ? contradictingBySlot(key, given) : contradictingByKey(key, given);
+    }
+
+  private:
+    void prepare() {
+        prepared_ = true;
+        const FormulaIndex& index = catalogue_.indexOf(topic_);
+        slots_ = SlotValues::of(index.keys(), numbers_);
+        if (slots_) {
+            index_ = &index;
+            // Keys without a number count as available, as they do by key.
+            for (const auto& [key, digit] : values_) {
+                if (const uint32_t slot = index.keys()->slotOf(key); slot != KeySlots::kNoSlot) {
+                    present_ |= uint64_t{1} << slot;
+                }
+            }
+        } else {
+            byKey_.emplace(values_, numbers_);
+        }
+    }
+
+    const Formula* contradictingBySlot(std::string_view key, double given) const {
+        for (const uint32_t position : index_->computing(key)) {
+            const Formula& candidate = catalogue_.formulas[position];
+            if (candidate.subcategory == subcategory_ && candidate.topic == topic_ &&
+                (index_->givenMask(position) & ~present_) == 0 &&
+                index_->conditionsHold(position, *slots_) &&
+                deviates(given, candidate.evaluate(*slots_))) {
+                return &candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    const Formula* contradictingByKey(std::string_view key, double given) const {
         for (const Formula* candidate :
-             catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
-            if (!conditionsHold(*candidate, sortedNumbers)) {
-                continue;
-            }
-            const std::optional<double> evaluated =
-                plainNumbers ? candidate->evaluate(*plainNumbers) : candidate->evaluate(numbers);
-            if (!evaluated) {
-                continue;
-            }
-            // Rounding to the places shown forgives a given value typed with those places; it
-            // must not make an exact match count as a contradiction (0.06 against 0.06 rounded
-            // to 0), so the smaller of the two deviations counts.
-            double deviation = deviationFrom(given, *evaluated);
-            if (decimalPlaces) {
-                deviation = std::min(
-                    deviation,
-                    deviationFrom(given, roundHalfAwayFromZero(*evaluated, *decimalPlaces)));
-            }
-            if (deviation > tolerance) {
+             catalogue_.candidateFormulaRefs(subcategory_, topic_, key, byKey_->available)) {
+            if (conditionsHold(*candidate, byKey_->sortedNumbers) &&
+                deviates(given, byKey_->plainNumbers ? candidate->evaluate(*byKey_->plainNumbers)
+                                                     : candidate->evaluate(numbers_))) {
                 return candidate;
             }
         }
         return nullptr;
     }
+
+    bool deviates(double given, const std::optional<double>& evaluated) const {
+        if (!evaluated) {
+            return false;
+        }
+        // Rounding to the places shown forgives a given value typed with those places; it must
+        // not make an exact match count as a contradiction (0.06 against 0.06 rounded to 0), so
+        // the smaller of the two deviations counts.
+        double deviation = deviationFrom(given, *evaluated);
+        if (decimalPlaces_) {
+            deviation =
+                std::min(deviation,
+                         deviationFrom(given, roundHalfAwayFromZero(*evaluated, *decimalPlaces_)));
+        }
+        return deviation > tolerance_;
+    }
+
+    const ValuesMap& values_;
+    std::optional<int> decimalPlaces_;
+    std::string_view subcategory_;
+    std::string_view topic_;
+    double tolerance_;
+    TavoFormula& catalogue_;
+    FormulaValues numbers_;
+    bool prepared_ = false;
+    const FormulaIndex* index_ = nullptr;
+    std::optional<SlotValues> slots_;
+    uint64_t present_ = 0;  // the slots of every key of the values, with a number or not
+    std::optional<ByKey> byKey_;
 };
 
 template <typename Values>
@@ -204,6 +271,44 @@ std::optional<Formula> TavoFormulaCheck::firstApplicableFormula(
     return std::nullopt;
 }
 
+std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApplicableFormula(
+    std::string_view subcategory, std::string_view topic, const std::vector<std::string>& searched,
+    const std::vector<std::string>& available, const FormulaValues& values) {
+    return firstApplicableFormula(subcategory, topic, searched, available, values,
+                                  TavoFormula::shared());
+}
+
+std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApplicableFormula(
+    std::string_view subcategory, std::string_view topic, const std::vector<std::string>& searched,
+    const std::vector<std::string>& available, const FormulaValues& values,
+    TavoFormula& catalogue) {
+    const FormulaIndex& index = catalogue.indexOf(topic);
+    const std::optional<SlotValues> slots = SlotValues::of(index.keys(), values);
+    if (!slots) {
+        for (const std::string& key : searched) {
+            for (const Formula* candidate :
+                 catalogue.candidateFormulaRefs(subcategory, topic, key, available)) {
+                if (conditionsHold(*candidate, values)) {
+                    return std::pair{key, candidate};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    const uint64_t availableMask = index.maskOf(available);
+    for (const std::string& key : searched) {
+        for (const uint32_t position : index.computing(key)) {
+            const Formula& candidate = catalogue.formulas[position];
+            if (candidate.subcategory == subcategory && candidate.topic == topic &&
+                (index.givenMask(position) & ~availableMask) == 0 &&
+                index.conditionsHold(position, *slots)) {
+                return std::pair{key, &candidate};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Formula> TavoFormulaCheck::contradictingFormula(
     std::string_view key, const Digit& value, const ValuesMap& values,
     std::optional<int> decimalPlaces, std::string_view subcategory, std::string_view topic,
@@ -220,7 +325,7 @@ std::optional<Formula> TavoFormulaCheck::contradictingFormula(
     if (!given) {
         return std::nullopt;
     }
-    const CheckPass pass{values, decimalPlaces, subcategory, topic, tolerance, catalogue};
+    CheckPass pass(values, decimalPlaces, subcategory, topic, tolerance, catalogue);
     if (const Formula* formula = pass.contradicting(key, *given)) {
         return *formula;
     }
@@ -237,7 +342,7 @@ std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradict
 std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
     const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
     std::string_view topic, double tolerance, TavoFormula& catalogue) {
-    const CheckPass pass{values, decimalPlaces, subcategory, topic, tolerance, catalogue};
+    CheckPass pass(values, decimalPlaces, subcategory, topic, tolerance, catalogue);
     for (const auto& [key, digit] : values) {
         if (!digit) {
             continue;

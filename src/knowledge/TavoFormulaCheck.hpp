@@ -31,6 +31,19 @@ class TavoFormulaCheck {
     static std::optional<Formula> firstApplicableFormula(const std::vector<Formula>& candidates,
                                                          const ValuesMap& values);
 
+    // The first key of `searched`, in order, with the first formula that computes it from keys
+    // all in `available` and whose conditions hold for `values`: the candidates of
+    // TavoFormula::candidateFormulaRefs, one key after another. The formula points into the
+    // catalogue, valid until it loads another topic.
+    static std::optional<std::pair<std::string, const Formula*>> firstApplicableFormula(
+        std::string_view subcategory, std::string_view topic,
+        const std::vector<std::string>& searched, const std::vector<std::string>& available,
+        const FormulaValues& values);
+    static std::optional<std::pair<std::string, const Formula*>> firstApplicableFormula(
+        std::string_view subcategory, std::string_view topic,
+        const std::vector<std::string>& searched, const std::vector<std::string>& available,
+        const FormulaValues& values, TavoFormula& catalogue);
+
     // The first applicable formula that computes `key` from the other values and deviates from
     // `value` by more than `tolerance`, relative to `value` (absolute when `value` is 0). With
     // `decimalPlaces`, the computed value also counts as rounded to them, whichever is closer.

@@ -67,14 +67,6 @@ bool takesOneOperand(detail::Operation operation) {
            operation != Operation::kRoot && operation != Operation::kFrac;
 }
 
-// A key that is put in exactly where it stands as a whole word of the original text: word
-// characters only, and not beginning with a digit, so that no digits put in for another key
-// can form it.
-bool isPlainKey(std::string_view key) {
-    return !key.empty() && !(key.front() >= '0' && key.front() <= '9') &&
-           std::all_of(key.begin(), key.end(), detail::isWordCharacter);
-}
-
 // The maximal runs of word characters of `text`, each once, in order of appearance.
 std::vector<std::string> wordsOf(std::string_view text) {
     std::vector<std::string> words;
@@ -136,24 +128,28 @@ std::optional<double> CompiledFormula::textual(const FormulaValues& values,
 
 std::optional<PlainKeyValues> PlainKeyValues::of(const FormulaValues& values) {
     if (!std::all_of(values.begin(), values.end(),
-                     [](const auto& entry) { return isPlainKey(entry.first); })) {
+                     [](const auto& entry) { return detail::isPlainKey(entry.first); })) {
         return std::nullopt;
     }
     return PlainKeyValues(values);
+}
+
+bool CompiledFormula::put(Inputs& inputs, size_t slot, double value) {
+    if (std::isnan(value)) {
+        return false;
+    }
+    inputs.shapes[slot] = std::signbit(value) ? Shape::kNegative : Shape::kPlain;
+    // An infinity is put in as the largest finite double.
+    inputs.numbers[slot] =
+        std::isinf(value) ? std::copysign(std::numeric_limits<double>::max(), value) : value;
+    return true;
 }
 
 bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool plainKeys) const {
     inputs.shapes.assign(words_.size(), Shape::kAbsent);
     inputs.numbers.assign(words_.size(), 0);
     const auto put = [&inputs](size_t slot, double value) {
-        if (std::isnan(value)) {
-            return false;
-        }
-        inputs.shapes[slot] = std::signbit(value) ? Shape::kNegative : Shape::kPlain;
-        // An infinity is put in as the largest finite double.
-        inputs.numbers[slot] =
-            std::isinf(value) ? std::copysign(std::numeric_limits<double>::max(), value) : value;
-        return true;
+        return CompiledFormula::put(inputs, slot, value);
     };
     if (kind_ == Kind::kRelation) {
         // evaluate has made sure that the first given value is known.
@@ -169,7 +165,7 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool p
         if (plainKeys && word == sortedWords_.end()) {
             break;
         }
-        if (!plainKeys && !isPlainKey(key)) {
+        if (!plainKeys && !detail::isPlainKey(key)) {
             return false;
         }
         int order = -1;
@@ -177,6 +173,25 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool p
             ++word;
         }
         if (order == 0 && !put(word->second, value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CompiledFormula::gather(const SlotValues& values, Inputs& inputs) const {
+    inputs.shapes.assign(words_.size(), Shape::kAbsent);
+    inputs.numbers.assign(words_.size(), 0);
+    if (kind_ == Kind::kRelation) {
+        // evaluate has made sure that the first given value is known.
+        return words_.empty() || put(inputs, 0, values.at(relationSlot_));
+    }
+    if (kind_ != Kind::kEquation) {
+        return true;
+    }
+    for (size_t word = 0; word < words_.size(); ++word) {
+        const uint32_t slot = wordSlots_[word];
+        if (values.isKnown(slot) && !put(inputs, word, values.at(slot))) {
             return false;
         }
     }
@@ -212,6 +227,24 @@ std::optional<double> CompiledFormula::evaluate(const PlainKeyValues& values) {
         return std::nullopt;
     }
     return evaluateGathered(values.values(), gather(values.values(), inputs_, true));
+}
+
+std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
+    // The slots of the words are found once per key table: the table lives as long as the
+    // formulas it was built from, so it changes only with them.
+    if (slotKeys_ != values.keys()) {
+        slotKeys_ = values.keys();
+        wordSlots_.resize(words_.size());
+        for (size_t word = 0; word < words_.size(); ++word) {
+            wordSlots_[word] = slotKeys_->slotOf(words_[word]);
+        }
+        relationSlot_ = given_.empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_.front());
+    }
+    // Every key of the values has a slot, so a key without one has no value.
+    if (kind_ == Kind::kRelation && !values.isKnown(relationSlot_)) {
+        return std::nullopt;
+    }
+    return evaluateGathered(values.values(), gather(values, inputs_));
 }
 
 std::optional<double> CompiledFormula::evaluateGathered(const FormulaValues& values,

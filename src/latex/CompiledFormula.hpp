@@ -2,9 +2,11 @@
 
 #include "latex/Operation.hpp"
 #include "latex/ReductionTrace.hpp"
+#include "latex/SlotValues.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,8 @@ class CompiledFormula {
     // The same for values whose keys are known to be plain words, which many formulas are
     // evaluated with: the search for their words ends with the last of them.
     std::optional<double> evaluate(const PlainKeyValues& values);
+    // The same for values by slot: the words of the text are read by index.
+    std::optional<double> evaluate(const SlotValues& values);
 
     // How many sign patterns have a compilation; for tests and benchmarks.
     size_t compiledPatterns() const { return tapes_.size(); }
@@ -136,6 +140,9 @@ class CompiledFormula {
     // False where the words of the text do not tell what is put in (a key that is no plain
     // word, a NaN), which leaves the evaluation to the text.
     bool gather(const FormulaValues& values, Inputs& inputs, bool plainKeys = false) const;
+    bool gather(const SlotValues& values, Inputs& inputs) const;
+    // Puts a value in for the word at `slot`; false for NaN, which the text must evaluate.
+    static bool put(Inputs& inputs, size_t slot, double value);
     std::optional<double> evaluateGathered(const FormulaValues& values, bool gathered);
     // A relation is evaluated only with a value for its first given key.
     bool lacksRelationValue(const FormulaValues& values) const;
@@ -169,6 +176,11 @@ class CompiledFormula {
     // The same words in key order, each with its slot in words_: gather walks them alongside
     // the values, which are in key order too.
     std::vector<std::pair<std::string, uint32_t>> sortedWords_;
+    // The slot of each word, and of a relation's first given key, in the key table last
+    // evaluated with; kept alive so that it cannot be mistaken for another at its address.
+    std::shared_ptr<const KeySlots> slotKeys_;
+    std::vector<uint32_t> wordSlots_;
+    uint32_t relationSlot_ = KeySlots::kNoSlot;
     std::vector<Tape> tapes_;
     Inputs inputs_;                // scratch of evaluate
     std::vector<double> results_;  // scratch of replay

@@ -57,6 +57,14 @@ std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
     return compiled(type, given, latex).evaluate(values);
 }
 
+std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
+                                                     const std::vector<std::string>& given,
+                                                     std::string_view latex,
+                                                     const SlotValues& values) const {
+    const std::lock_guard lock(mutex_);
+    return compiled(type, given, latex).evaluate(values);
+}
+
 std::string CompiledFormulaCache::saved() const {
     const std::lock_guard lock(mutex_);
     return compiled_ ? compiled_->saved() : std::string();

@@ -13,6 +13,7 @@ namespace tavo {
 
 class CompiledFormula;
 class PlainKeyValues;
+class SlotValues;
 
 // A formula's compiled form, built on its first evaluation and kept with the formula, from a
 // saved state where the formula has one. A copy starts from that state (or empty) and compiles
@@ -30,6 +31,8 @@ class CompiledFormulaCache {
                                    std::string_view latex, const FormulaValues& values) const;
     std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
                                    std::string_view latex, const PlainKeyValues& values) const;
+    std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
+                                   std::string_view latex, const SlotValues& values) const;
 
     // The compiled form starts from `saved` (CompiledFormula::saved of this formula), which
     // must outlive the cache: constant data built into the program. Bytes that are no such

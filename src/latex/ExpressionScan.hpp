@@ -26,6 +26,20 @@ constexpr bool isWordCharacter(char c) {
     return kWordCharacters[static_cast<unsigned char>(c)];
 }
 
+// A key that is put in exactly where it stands as a whole word of a text: word characters only,
+// and not beginning with a digit, so that no digits put in for another key can form it.
+constexpr bool isPlainKey(std::string_view key) {
+    if (key.empty() || (key.front() >= '0' && key.front() <= '9')) {
+        return false;
+    }
+    for (const char c : key) {
+        if (!isWordCharacter(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Characters of a digit run, the operands of powers and operators: [0-9.].
 constexpr bool isDigitRunCharacter(char c) {
     return (c >= '0' && c <= '9') || c == '.';

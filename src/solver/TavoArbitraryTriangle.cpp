@@ -180,20 +180,14 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
             return false;
         }
-        const Formula* formula = nullptr;
-        std::string key;
-        for (const std::string& candidate : searched) {
-            formula = TavoFormulaCheck::firstApplicableFormula(
-                TavoFormula::shared().candidateFormulaRefs(kSubcategory, kTopic, candidate, given),
-                unroundedValues);
-            if (formula) {
-                key = candidate;
-                break;
-            }
-        }
-        if (!formula) {
+        // The conditions judge the unrounded values, which plainUnrounded holds as numbers.
+        auto applicable = TavoFormulaCheck::firstApplicableFormula(kSubcategory, kTopic, searched,
+                                                                   given, plainUnrounded);
+        if (!applicable) {
             break;
         }
+        const std::string key = std::move(applicable->first);
+        const Formula* formula = applicable->second;
         if (const auto alternatives = TavoFormula::shared().alternativesOf(*formula);
             !alternatives.empty()) {
             const size_t point = branchPoints.size();

@@ -270,6 +270,168 @@ TEST_F(Contradiction, MalformedConditionIsReportedOnceAndNeverApplies) {
                                                       0.1, catalogue));
 }
 
+// A small file whose formulas the searches and checks by slot and by key must take alike:
+// conditions on a sum, an alternative, a relation, and a formula of another subcategory.
+class ByIndex : public TempDataFolder {
+  protected:
+    void SetUp() override {
+        TempDataFolder::SetUp();
+        const auto formula = [](std::string_view identifier, std::string_view fields) {
+            return R"({"category": "Mathematics", "subcategory": "Geometry", "topic": "Pyramid",
+                "imageName": "", "description": "", "identifier": ")" +
+                   std::string(identifier) + "\", " + std::string(fields) + "}";
+        };
+        writeResource(
+            "f_pyramid",
+            "[" + formula("x1", R"("type": "Equation", "searched": "x", "given": ["y"],
+                "latex": "x = y", "conditions": ["y+z lessThan 10"])") +
+                "," + formula("x-other", R"("type": "Equation", "searched": "x", "given": ["y"],
+                "latex": "x = -y", "alternativeOf": "x1")") +
+                "," + formula("x2", R"("type": "Equation", "searched": "x", "given": ["y"],
+                "latex": "x = 2\\cdot y", "conditions": ["y+z greaterThanOrEqual 10"])") +
+                "," + formula("y1", R"("type": "Equation", "searched": "y", "given": ["x", "z"],
+                "latex": "y = x-z")") +
+                "," + formula("z1", R"("type": "Relation", "searched": "z", "given": ["y"],
+                "latex": "z = 1\\cdot x")") +
+                "," +
+                R"({"category": "Mathematics", "subcategory": "Solids", "topic": "Pyramid",
+                "imageName": "", "description": "", "identifier": "x-solid", "type": "Equation",
+                "searched": "x", "given": ["y"], "latex": "x = 100"})" +
+                "]");
+    }
+};
+
+// Values whose keys all have a slot of the file's key table are checked by slot; a key without
+// one (or that is no plain word) sends the same values the way by key. Both must report the same
+// key and formula: the first contradicting one, in file order.
+TEST_F(ByIndex, TheCheckReportsTheSameFormulaBySlotAndByKey) {
+    struct Case {
+        const char* name;
+        ValuesMap values;
+        std::optional<std::pair<std::string, std::string>> expected;  // key and formula
+    };
+    const std::array cases = {
+        Case{"consistent: the sum of the condition reaches 10",
+             {{"x", digit(10)}, {"y", digit(5)}, {"z", digit(5)}},
+             std::nullopt},
+        Case{"the sum below 10 takes x1, then y1 contradicts",
+             {{"x", digit(5)}, {"y", digit(5)}, {"z", digit(1)}},
+             std::pair{"y", "y1"}},
+        Case{"x1 itself contradicts",
+             {{"x", digit(6)}, {"y", digit(5)}, {"z", digit(1)}},
+             std::pair{"x", "x1"}},
+        Case{"the relation against a given 0",
+             {{"x", digit(5)}, {"y", digit(5)}, {"z", digit(0)}},
+             std::pair{"z", "z1"}},
+        Case{"a part of the sum unknown: both conditions hold, x2 contradicts",
+             {{"x", digit(5)}, {"y", digit(5)}},
+             std::pair{"x", "x2"}},
+        Case{"a key without a number is available but unknown",
+             {{"x", digit(10)}, {"y", digit(5)}, {"z", nullptr}},
+             std::pair{"x", "x1"}},
+        Case{"only the relation has all its keys",
+             {{"y", digit(5)}, {"z", digit(4)}},
+             std::pair{"z", "z1"}},
+        Case{"a NaN fails every condition and deviates from nothing",
+             {{"x", digit(10)}, {"y", digit(NAN)}, {"z", digit(5)}},
+             std::nullopt},
+        Case{"nothing to compute", {{"y", digit(5)}}, std::nullopt},
+    };
+    TavoFormula catalogue;
+    for (const auto& [name, values, expected] : cases) {
+        // The same values with a key outside the table, and with one that is no plain word.
+        ValuesMap outside = values;
+        outside["w"] = digit(1);
+        ValuesMap notPlain = values;
+        notPlain["y'"] = digit(1);
+        for (const ValuesMap* checked :
+             std::array<const ValuesMap*, 3>{&values, &outside, &notPlain}) {
+            const auto found = TavoFormulaCheck::firstContradiction(
+                *checked, std::nullopt, "Geometry", "Pyramid", 0.1, catalogue);
+            ASSERT_EQ(found.has_value(), expected.has_value())
+                << name << " with " << checked->size() << " keys";
+            if (found) {
+                EXPECT_EQ(std::pair(found->first, found->second.identifier), *expected)
+                    << name << " with " << checked->size() << " keys";
+            }
+            // One key at a time comes to the same formula.
+            if (expected) {
+                const auto contradicting = TavoFormulaCheck::contradictingFormula(
+                    expected->first, *checked->at(expected->first), *checked, std::nullopt,
+                    "Geometry", "Pyramid", 0.1, catalogue);
+                ASSERT_TRUE(contradicting) << name;
+                EXPECT_EQ(contradicting->identifier, expected->second) << name;
+            }
+        }
+    }
+}
+
+// The derivation's search: the first searched key that an applicable formula computes, by slot
+// where the values allow, against the candidates by key and their conditions, key after key.
+TEST_F(ByIndex, TheSearchTakesTheSameFormulaBySlotAndByKey) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> searched;
+        std::vector<std::string> available;
+        FormulaValues values;
+        std::optional<std::pair<std::string, std::string>> expected;  // key and formula
+    };
+    const std::array cases = {
+        Case{"a part of the sum unknown", {"x", "y", "z"}, {"y"}, {{"y", 5}}, std::pair{"x", "x1"}},
+        Case{"the sum reaches 10",
+             {"x", "z"},
+             {"y", "z"},
+             {{"y", 5}, {"z", 5}},
+             std::pair{"x", "x2"}},
+        Case{"a known value that is not available still counts in the condition",
+             {"x"},
+             {"y"},
+             {{"y", 5}, {"z", 5}},
+             std::pair{"x", "x2"}},
+        Case{"the searched keys in their order",
+             {"y", "x"},
+             {"x", "z"},
+             {{"x", 1}, {"z", 2}},
+             std::pair{"y", "y1"}},
+        Case{"no formula has all its keys", {"y", "z"}, {"x"}, {{"x", 1}}, std::nullopt},
+        Case{"available without a value", {"z"}, {"y"}, {}, std::pair{"z", "z1"}},
+        Case{
+            "a NaN fails both conditions", {"x"}, {"y", "z"}, {{"y", NAN}, {"z", 1}}, std::nullopt},
+        Case{"a key outside the file",
+             {"w", "x"},
+             {"w", "y"},
+             {{"w", 2}, {"y", 1}},
+             std::pair{"x", "x1"}},
+    };
+    TavoFormula catalogue;
+    for (const auto& [name, searched, available, values, expected] : cases) {
+        // By key, as the candidates of each key are tried one after another.
+        std::optional<std::pair<std::string, std::string>> byKey;
+        ValuesMap digits;
+        for (const auto& [key, value] : values) {
+            digits[key] = digit(value);
+        }
+        for (const std::string& key : searched) {
+            if (const Formula* formula = TavoFormulaCheck::firstApplicableFormula(
+                    catalogue.candidateFormulaRefs("Geometry", "Pyramid", key, available),
+                    digits)) {
+                byKey = std::pair{key, formula->identifier};
+                break;
+            }
+        }
+        EXPECT_EQ(byKey, expected) << name;
+        const auto found = TavoFormulaCheck::firstApplicableFormula("Geometry", "Pyramid", searched,
+                                                                    available, values, catalogue);
+        ASSERT_EQ(found.has_value(), expected.has_value()) << name;
+        if (found) {
+            EXPECT_EQ(std::pair(found->first, found->second->identifier), *expected) << name;
+            EXPECT_EQ(catalogue.alternativesOf(*found->second).size(),
+                      found->second->identifier == "x1" ? 1u : 0u)
+                << name;
+        }
+    }
+}
+
 TEST(TriangleContradiction, FindsGivenValuesThatDoNotFit) {
     const ValuesMap rightAngled = {
         {"a", digit(3)}, {"b", digit(4)}, {"c", digit(5)}, {"gamma", digit(90)}};

@@ -1,5 +1,6 @@
 #include "latex/CompiledFormula.hpp"
 #include "latex/ReductionTrace.hpp"
+#include "latex/SlotValues.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,20 +30,36 @@ std::string describe(const std::optional<double>& result) {
            ")";
 }
 
-// The compiled form against the text, value set after value set and each set twice, so that the
-// later ones are replayed from a compilation where one holds (a formula compiles on its third
-// evaluation).
+// A table of every key of the value sets and one more, which no value has.
+std::shared_ptr<const KeySlots> keySlotsOf(const std::vector<FormulaValues>& valueSets) {
+    std::vector<std::string> keys{"zz"};
+    for (const FormulaValues& values : valueSets) {
+        for (const auto& [key, value] : values) {
+            keys.push_back(key);
+        }
+    }
+    return std::make_shared<const KeySlots>(std::move(keys));
+}
+
+// The compiled form against the text, value set after value set and each set three times, so
+// that the later ones are replayed from a compilation where one holds (a formula compiles on its
+// fourth evaluation).
 void expectSameAsText(const std::string& type, const std::vector<std::string>& given,
                       const std::string& latex, const std::vector<FormulaValues>& valueSets,
                       CompiledFormula& compiled) {
-    for (int round = 0; round < 2; ++round) {
+    const std::shared_ptr<const KeySlots> keys = keySlotsOf(valueSets);
+    for (int round = 0; round < 3; ++round) {
         for (const FormulaValues& values : valueSets) {
             const std::optional<double> expected =
                 TavoFormulaCalculation().evaluate(type, given, latex, values);
-            // Values of plain keys go the shorter way, which must come to the same.
+            // Values of plain keys go the shorter ways, by plain key and by slot, which must come
+            // to the same.
             const std::optional<PlainKeyValues> plain = PlainKeyValues::of(values);
+            const std::optional<SlotValues> slots = SlotValues::of(keys, values);
             const std::optional<double> actual =
-                plain && round == 1 ? compiled.evaluate(*plain) : compiled.evaluate(values);
+                plain && round == 1   ? compiled.evaluate(*plain)
+                : slots && round == 2 ? compiled.evaluate(*slots)
+                                      : compiled.evaluate(values);
             const bool same = expected && actual ? (std::isnan(*expected) && std::isnan(*actual)) ||
                                                        std::bit_cast<uint64_t>(*expected) ==
                                                            std::bit_cast<uint64_t>(*actual)
@@ -214,6 +232,60 @@ TEST(CompiledFormula, KeysThatAreNoPlainWordsAreLeftToTheText) {
     EXPECT_FALSE(PlainKeyValues::of({{"a", 2}, {"\\beta", 3}}).has_value());
     EXPECT_FALSE(PlainKeyValues::of({{"1", 4}}).has_value());
     EXPECT_TRUE(PlainKeyValues::of({{"a", 2}, {"h_a", 3}, {"U", 4}}).has_value());
+}
+
+TEST(SlotValues, TakeOnlyPlainKeysOfTheirTable) {
+    const auto keys = std::make_shared<const KeySlots>(
+        std::vector<std::string>{"b", "a", "\\beta", "h_a", "a"});
+    EXPECT_EQ(keys->keys(), (std::vector<std::string>{"\\beta", "a", "b", "h_a"}));
+    EXPECT_EQ(keys->slotOf("b"), 2u);
+    EXPECT_EQ(keys->slotOf("c"), KeySlots::kNoSlot);
+    EXPECT_EQ(keys->slotOf(""), KeySlots::kNoSlot);
+
+    const FormulaValues someKeys{{"a", 2}, {"h_a", -0.0}};
+    const std::optional<SlotValues> slots = SlotValues::of(keys, someKeys);
+    ASSERT_TRUE(slots);
+    EXPECT_EQ(slots->known(), 0b1010u);
+    EXPECT_EQ(slots->at(1), 2);
+    EXPECT_TRUE(std::signbit(slots->at(3)));
+    EXPECT_FALSE(slots->isKnown(2));
+    EXPECT_FALSE(slots->isKnown(KeySlots::kNoSlot));
+    EXPECT_TRUE(SlotValues::of(keys, {}));
+
+    EXPECT_FALSE(SlotValues::of(keys, {{"a", 2}, {"c", 3}})) << "a key without a slot";
+    EXPECT_FALSE(SlotValues::of(keys, {{"\\beta", 3}})) << "a key that is no plain word";
+    std::vector<std::string> many;
+    for (int index = 0; index <= 64; ++index) {
+        many.push_back("k" + std::to_string(index));
+    }
+    const auto tooMany = std::make_shared<const KeySlots>(many);
+    EXPECT_FALSE(tooMany->fitsMask());
+    EXPECT_FALSE(SlotValues::of(tooMany, {{"k1", 1}})) << "more keys than bits";
+}
+
+// The words of a text are found again in another table: the same formula read through two tables
+// whose slots differ gives the text's result through both.
+TEST(CompiledFormula, ReadsValuesByTheSlotsOfEachTable) {
+    const std::string latex = "\\frac{a}{b}+c";
+    const FormulaValues values{{"a", 1}, {"b", 8}, {"c", -3}};
+    const std::optional<double> expected =
+        TavoFormulaCalculation().evaluate("Equation", {}, latex, values);
+    ASSERT_TRUE(expected);
+    const auto plain = std::make_shared<const KeySlots>(std::vector<std::string>{"a", "b", "c"});
+    const auto more =
+        std::make_shared<const KeySlots>(std::vector<std::string>{"A", "a", "aa", "b", "c"});
+    CompiledFormula compiled("Equation", {}, latex);
+    compiled.compileOnFirstUse();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& keys : {plain, more, plain}) {
+            EXPECT_EQ(compiled.evaluate(*SlotValues::of(keys, values)), expected);
+        }
+    }
+    EXPECT_EQ(compiled.compiledPatterns(), 1u);
+    // A relation reads its first given key by slot too, and has no result without it.
+    CompiledFormula relation("Relation", {"c"}, "2\\cdot x");
+    EXPECT_EQ(relation.evaluate(*SlotValues::of(more, values)), -6);
+    EXPECT_FALSE(relation.evaluate(*SlotValues::of(more, {{"a", 1}})));
 }
 
 // A formula's compilations saved and restored: the restored formula replays without compiling,
