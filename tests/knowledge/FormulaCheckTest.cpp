@@ -93,24 +93,22 @@ TEST(RuleCheck, TestsOfOneChangedValueAgreeWithTheFullCheck) {
         Case{"alpha", 180, {{"a", 1}}},
         Case{"alpha", NAN, {}},
         Case{"a", 0, {{"alpha", 30}}},
-        Case{"a", 3, {{"b", 7}}},         // completes a sum that breaks its bound
-        Case{"a", 3, {{"b", 6}}},         // and one that keeps it
-        Case{"b", 4, {}},                 // twice the value is tested alone as well
+        Case{"a", 3, {{"b", 7}}},  // completes a sum that breaks its bound
+        Case{"a", 3, {{"b", 6}}},  // and one that keeps it
+        Case{"b", 4, {}},          // twice the value is tested alone as well
         Case{"b", 4.5, {}},
-        Case{"b", 8, {{"a", 1}}},         // breaks both sums it is part of
-        Case{"beta", -1, {{"a", 5}}},     // no bound names it
-        Case{"a", 2, {{"alpha", 200}}},   // an earlier break stays unseen by the changed key
+        Case{"b", 8, {{"a", 1}}},        // breaks both sums it is part of
+        Case{"beta", -1, {{"a", 5}}},    // no bound names it
+        Case{"a", 2, {{"alpha", 200}}},  // an earlier break stays unseen by the changed key
     };
     for (const auto& [key, value, others] : cases) {
         FormulaValues values = others;
         values[key] = value;
         const Violations violations = TavoFormulaCheck::checkRules(values, rules);
-        const bool namedBroken = std::any_of(violations.begin(), violations.end(),
-                                             [&key = key](const auto& violation) {
-                                                 return ("+" + violation.first + "+")
-                                                            .find("+" + key + "+") !=
-                                                        std::string::npos;
-                                             });
+        const bool namedBroken =
+            std::any_of(violations.begin(), violations.end(), [&key = key](const auto& violation) {
+                return ("+" + violation.first + "+").find("+" + key + "+") != std::string::npos;
+            });
         const BoundsCheck check(rules);
         EXPECT_EQ(check.holds(values), violations.empty()) << key << value;
         EXPECT_EQ(check.holdsAfterChange(values, key), !namedBroken) << key << value;
@@ -159,9 +157,9 @@ TEST(RuleCheck, ConditionsAreParsedWhenSet) {
     const FormulaConditions conditions(std::vector<std::string>{
         "a greaterThan 0", "b lessThan", "b+c lessThanOrEqual 7", "a lessThan 5", "x  lessThan 1"});
     EXPECT_EQ(conditions.texts().size(), 5u);
-    EXPECT_EQ(std::vector<std::string_view>(conditions.malformed().begin(),
-                                            conditions.malformed().end()),
-              (std::vector<std::string_view>{"b lessThan", "x  lessThan 1"}));
+    EXPECT_EQ(
+        std::vector<std::string_view>(conditions.malformed().begin(), conditions.malformed().end()),
+        (std::vector<std::string_view>{"b lessThan", "x  lessThan 1"}));
     struct Expected {
         std::string_view leftSide;
         RuleKey comparison;
@@ -351,7 +349,7 @@ TEST_F(ByIndex, TheCheckReportsTheSameFormulaBySlotAndByKey) {
             ASSERT_EQ(found.has_value(), expected.has_value())
                 << name << " with " << checked->size() << " keys";
             if (found) {
-                EXPECT_EQ(std::pair(found->first, found->second.identifier), *expected)
+                EXPECT_EQ(std::pair(found->first, std::string(found->second.identifier)), *expected)
                     << name << " with " << checked->size() << " keys";
             }
             // One key at a time comes to the same formula.
@@ -415,7 +413,7 @@ TEST_F(ByIndex, TheSearchTakesTheSameFormulaBySlotAndByKey) {
             if (const Formula* formula = TavoFormulaCheck::firstApplicableFormula(
                     catalogue.candidateFormulaRefs("Geometry", "Pyramid", key, available),
                     digits)) {
-                byKey = std::pair{key, formula->identifier};
+                byKey = std::pair{key, std::string(formula->identifier)};
                 break;
             }
         }
@@ -424,7 +422,8 @@ TEST_F(ByIndex, TheSearchTakesTheSameFormulaBySlotAndByKey) {
                                                                     available, values, catalogue);
         ASSERT_EQ(found.has_value(), expected.has_value()) << name;
         if (found) {
-            EXPECT_EQ(std::pair(found->first, found->second->identifier), *expected) << name;
+            EXPECT_EQ(std::pair(found->first, std::string(found->second->identifier)), *expected)
+                << name;
             EXPECT_EQ(catalogue.alternativesOf(*found->second).size(),
                       found->second->identifier == "x1" ? 1u : 0u)
                 << name;
