@@ -8,17 +8,10 @@ BoundsCheck::BoundsCheck(const RuleSet& rules) {
     rules_.reserve(rules.size());
     for (const auto& [leftSide, bounds] : rules) {
         const std::size_t first = parts_.size();
-        const std::string_view text = leftSide;
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t plus = text.find('+', start);
-            parts_.push_back(text.substr(
-                start, plus == std::string_view::npos ? std::string_view::npos : plus - start));
-            if (plus == std::string_view::npos) {
-                break;
-            }
-            start = plus + 1;
-        }
+        eachLeftSideKey(leftSide, [this](std::string_view part) {
+            parts_.push_back(part);
+            return true;
+        });
         rules_.push_back({&leftSide, first, parts_.size() - first, &bounds});
     }
 }

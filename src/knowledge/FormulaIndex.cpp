@@ -28,17 +28,12 @@ std::vector<std::string> keysOf(const std::vector<Formula>& formulas) {
 uint32_t appendPartSlots(std::vector<uint32_t>& parts, const KeySlots& keys,
                          std::string_view leftSide) {
     uint32_t count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t plus = leftSide.find('+', start);
-        parts.push_back(keys.slotOf(leftSide.substr(
-            start, plus == std::string_view::npos ? std::string_view::npos : plus - start)));
+    eachLeftSideKey(leftSide, [&](std::string_view part) {
+        parts.push_back(keys.slotOf(part));
         ++count;
-        if (plus == std::string_view::npos) {
-            return count;
-        }
-        start = plus + 1;
-    }
+        return true;
+    });
+    return count;
 }
 
 }  // namespace

@@ -23,6 +23,24 @@ std::string_view violationWords(RuleKey key);
 // stands for the sum of their values.
 using RuleSet = std::map<std::string, std::map<RuleKey, double>>;
 
+// Calls `visit` with each key of a left side, in the order of the text, while it returns true;
+// whether it went through every key.
+template <typename Visit>
+bool eachLeftSideKey(std::string_view leftSide, Visit visit) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t plus = leftSide.find('+', start);
+        if (!visit(leftSide.substr(
+                start, plus == std::string_view::npos ? std::string_view::npos : plus - start))) {
+            return false;
+        }
+        if (plus == std::string_view::npos) {
+            return true;
+        }
+        start = plus + 1;
+    }
+}
+
 // Left side -> message ("alpha greater than 180.0"), one per violated left side.
 using Violations = std::map<std::string, std::string>;
 
@@ -34,8 +52,8 @@ struct Condition {
     double bound = 0;
 };
 
-// Absent when the text is not three well-formed parts; the left side views `text`: an empty part (two spaces in a row), an
-// unknown comparison or a bound that is not wholly a number.
+// Absent when the text is not three well-formed parts: an empty part (two spaces in a row), an
+// unknown comparison or a bound that is not wholly a number. The left side views `text`.
 std::optional<Condition> parseCondition(std::string_view text);
 
 }  // namespace tavo

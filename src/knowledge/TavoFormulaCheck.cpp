@@ -28,8 +28,7 @@ std::optional<double> knownValue(const FormulaValues& values, std::string_view k
 // compares the characters in place, where a search of the map compares strings.
 class SortedNumbers {
   public:
-    explicit SortedNumbers(const FormulaValues& values)
-        : entries_(values.begin(), values.end()) {}
+    explicit SortedNumbers(const FormulaValues& values) : entries_(values.begin(), values.end()) {}
 
     std::optional<double> find(std::string_view key) const {
         const auto found =
@@ -56,21 +55,14 @@ std::optional<double> knownValue(const SortedNumbers& values, std::string_view k
 template <typename Values>
 std::optional<double> leftValue(const Values& values, std::string_view leftSide) {
     double sum = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t plus = leftSide.find('+', start);
-        const std::string_view part = leftSide.substr(
-            start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+    const bool known = eachLeftSideKey(leftSide, [&](std::string_view part) {
         const std::optional<double> number = knownValue(values, part);
-        if (!number) {
-            return std::nullopt;
+        if (number) {
+            sum += *number;
         }
-        sum += *number;
-        if (plus == std::string_view::npos) {
-            return sum;
-        }
-        start = plus + 1;
-    }
+        return number.has_value();
+    });
+    return known ? std::optional<double>(sum) : std::nullopt;
 }
 
 // Relative to the given value; a given 0 is compared with the computed value itself.
