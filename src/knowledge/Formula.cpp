@@ -183,32 +183,44 @@ std::string Formula::substitutedLatex(const ValuesMap& values,
     for (const auto& [key, number] : numbers) {
         putIn.push_back({key, number});
     }
+    std::string text;
+    appendSubstitutedLatex(text, putIn);
+    return text;
+}
+
+void Formula::appendSubstitutedLatex(std::string& out,
+                                     std::span<const KeyReplacement> numbers) const {
+    const size_t start = out.size();
     // A placeholder in the formula or in a number takes the numbers one after the other.
-    std::optional<std::string> walked;
-    if (latex.find(placeholder) == std::string::npos &&
-        std::none_of(putIn.begin(), putIn.end(), [](const KeyReplacement& number) {
+    const bool oneWalk =
+        latex.find(placeholder) == std::string::npos &&
+        std::none_of(numbers.begin(), numbers.end(), [](const KeyReplacement& number) {
             return number.text.find(placeholder) != std::string_view::npos;
-        })) {
-        walked = replaceKeysInOneWalk(latex, putIn, true);
-    }
-    std::string text = walked ? std::move(*walked) : latex;
-    if (!walked) {
+        }) &&
+        appendKeysReplacedInOneWalk(out, latex, numbers, true);
+    if (!oneWalk) {
+        std::string text = latex;
         for (const auto& [key, number] : numbers) {
             text = substituteKey(text, key, number);
         }
+        out.append(text);
     }
-    // The last side of "=" that is not empty.
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t equals = rest.rfind('=');
-        const std::string_view side =
-            equals == std::string_view::npos ? rest : rest.substr(equals + 1);
-        if (!side.empty()) {
-            return std::string(side);
+    // Only the last side of "=" that is not empty stays.
+    size_t end = out.size();
+    while (end > start) {
+        const std::size_t equals =
+            std::string_view(out).substr(start, end - start).rfind('=');
+        out.resize(end);
+        if (equals == std::string_view::npos) {
+            return;
         }
-        rest = rest.substr(0, equals);
+        if (start + equals + 1 < end) {
+            out.erase(start, equals + 1);
+            return;
+        }
+        end = start + equals;
     }
-    return std::string();
+    out.resize(start);
 }
 
 std::string Formula::relationLatex(const ValuesMap& values,

@@ -2,12 +2,14 @@
 
 #include "knowledge/FormulaConditions.hpp"
 #include "knowledge/FormulaText.hpp"
+#include "knowledge/KeyReplacement.hpp"
 #include "knowledge/StepTextCache.hpp"
 #include "latex/CompiledFormulaCache.hpp"
 #include "numbers/Digit.hpp"
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ struct Formula {
     // The expression side with the given values and their units put in; 10 places when
     // `decimalPlaces` is absent.
     std::string substitutedLatex(const ValuesMap& values, std::optional<int> decimalPlaces) const;
+    // The same appended to `out`, from the number texts of the given keys that have a value, in
+    // the order of `given`.
+    void appendSubstitutedLatex(std::string& out, std::span<const KeyReplacement> numbers) const;
 
     // For a relation: the typeset formula with x replaced by the first given value.
     std::string relationLatex(const ValuesMap& values, std::optional<int> decimalPlaces) const;

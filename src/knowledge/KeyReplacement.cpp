@@ -62,15 +62,23 @@ bool needsOneAfterTheOther(std::span<const KeyReplacement> replacements) {
 std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
                                                 std::span<const KeyReplacement> replacements,
                                                 bool bracketPowers) {
-    if (needsOneAfterTheOther(replacements)) {
+    std::string result;
+    if (!appendKeysReplacedInOneWalk(result, text, replacements, bracketPowers)) {
         return std::nullopt;
     }
-    std::string result;
+    return result;
+}
+
+bool appendKeysReplacedInOneWalk(std::string& out, std::string_view text,
+                                 std::span<const KeyReplacement> replacements, bool bracketPowers) {
+    if (needsOneAfterTheOther(replacements)) {
+        return false;
+    }
     size_t added = 0;
     for (const KeyReplacement& replacement : replacements) {
         added += replacement.text.size() + 2;
     }
-    result.reserve(text.size() + added);
+    out.reserve(out.size() + text.size() + added);
     // Most words of a formula ("frac", "cdot", digits) start with no key's first letter.
     std::array<bool, 256> keyStarts{};
     for (const KeyReplacement& replacement : replacements) {
@@ -85,19 +93,19 @@ std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
         const auto match = std::find_if(replacements.begin(), replacements.end(),
                                         [word](const KeyReplacement& r) { return r.key == word; });
         if (match != replacements.end()) {
-            result.append(text.substr(copied, position - copied));
+            out.append(text.substr(copied, position - copied));
             const size_t end = position + length;
             if (bracketPowers && end < text.size() && text[end] == '^') {
-                result.append("(").append(match->text).append(")");
+                out.append("(").append(match->text).append(")");
             } else {
-                result.append(match->text);
+                out.append(match->text);
             }
             copied = end;
         }
         return false;
     });
-    result.append(text.substr(copied));
-    return result;
+    out.append(text.substr(copied));
+    return true;
 }
 
 }  // namespace tavo

@@ -22,4 +22,9 @@ std::optional<std::string> replaceKeysInOneWalk(std::string_view text,
                                                 std::span<const KeyReplacement> replacements,
                                                 bool bracketPowers);
 
+// The same, appended to `out`; false, with `out` unchanged, where replaceKeysInOneWalk gives no
+// text.
+bool appendKeysReplacedInOneWalk(std::string& out, std::string_view text,
+                                 std::span<const KeyReplacement> replacements, bool bracketPowers);
+
 }  // namespace tavo

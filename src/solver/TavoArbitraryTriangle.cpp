@@ -10,12 +10,15 @@
 #include "knowledge/TavoFormulaCheck.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
+#include "latex/ExpressionScan.hpp"
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/Log.hpp"
+#include "solver/StepValueTexts.hpp"
 #include "solver/TriangleDrawing.hpp"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace tavo {
@@ -103,6 +106,32 @@ bool sameValues(const ValuesMap& first, const ValuesMap& second) {
     return true;
 }
 
+// The bit of a key's slot; every bit for a key without one, or of a table too large for a mask.
+uint64_t slotBit(const KeySlots& keys, std::string_view key) {
+    const uint32_t slot = keys.slotOf(key);
+    return slot == KeySlots::kNoSlot || !keys.fitsMask() ? ~uint64_t{0} : uint64_t{1} << slot;
+}
+
+// Whether the formula's text names none of the keys of the slots as a whole word, so that its
+// evaluation reads the same numbers from two sets of values that differ only in those keys.
+bool namesNone(const Formula& formula, const KeySlots& keys, uint64_t slots) {
+    if (slots == ~uint64_t{0}) {
+        return false;
+    }
+    // A given key is named for certain, and found without a walk of the text.
+    if (std::any_of(formula.given.begin(), formula.given.end(),
+                    [&](const std::string& key) { return (slotBit(keys, key) & slots) != 0; })) {
+        return false;
+    }
+    for (uint64_t rest = slots; rest != 0; rest &= rest - 1) {
+        const std::string& key = keys.keys()[static_cast<size_t>(std::countr_zero(rest))];
+        if (detail::findWholeWord(formula.latex, key, 0) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct SideSumRule {
     const char* first;
     const char* second;
@@ -163,6 +192,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
                                          bool withFraction, const RuleSet& bounds) {
     const std::optional<int> places =
         withFraction ? std::nullopt : std::optional<int>(decimalPlaces);
+    const int textPlaces = places.value_or(10);
     // The steps show, and later passes compute with, values rounded to the chosen places; the
     // bounds and the formulas' conditions judge the triangle itself, derived alongside without
     // rounding, so that rounding what is shown never makes a sound triangle look broken.
@@ -170,6 +200,18 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     // Their plain numbers, kept alongside so that no pass builds them again from the digits.
     FormulaValues plainRounded = plainValues(values);
     FormulaValues plainUnrounded = plainRounded;
+    const std::shared_ptr<const KeySlots> keys = TavoFormula::shared().indexOf(kTopic).keys();
+    // The slots of the keys whose rounded value differs from the unrounded one: a formula that
+    // names none of them gives both results from one evaluation.
+    uint64_t roundedDiffers = 0;
+    // Each value's text is written once and put into every step that names it.
+    StepValueTexts texts(keys, kSubcategory, kTopic, textPlaces);
+    for (const auto& [key, digit] : values) {
+        if (digit) {
+            texts.add(key, *digit);
+        }
+    }
+    std::vector<KeyReplacement> numbers;
     // The bounds are tested in full once; after that a pass changes one value, and only the
     // bounds that name it can change their verdict.
     const BoundsCheck boundsCheck(bounds);
@@ -201,40 +243,68 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             }
         }
 
+        const bool ownTopic = formula->subcategory == kSubcategory && formula->topic == kTopic;
         const Symbol* symbol =
             TavoFormulaSymbol::shared().findSymbolRef(kSubcategory, kTopic, formula->searched);
-        const std::string title = symbol ? LocalizedString(symbol->name) : formula->searched;
-        std::string latex = formula->displayLatex() + " \\\\";
+        std::string title = symbol ? LocalizedString(symbol->name) : formula->searched;
+        std::string latex = formula->displayLatex();
+        latex.reserve(latex.size() * 3 + 64);
+        latex += " \\\\";
         if (formula->type == "Equation") {
-            latex += "  \\ldots = " + formula->substitutedLatex(values, places);
+            latex += "  \\ldots = ";
+            if (ownTopic) {
+                texts.numbersOf(*formula, numbers);
+                formula->appendSubstitutedLatex(latex, numbers);
+            } else {
+                latex += formula->substitutedLatex(values, places);
+            }
         } else if (formula->type == "Relation") {
             latex += formula->relationLatex(values, places);
         }
-        const FormulaValue result = formula->calculate(plainRounded, places);
+        FormulaValue result;
+        double unrounded = 0;
+        if (places && namesNone(*formula, *keys, roundedDiffers)) {
+            unrounded = formula->calculate(plainRounded, std::nullopt).value;
+            // Rounded as calculate rounds: NaN never equals itself and counts as rounded.
+            const double rounded = roundHalfAwayFromZero(unrounded, *places);
+            result = {rounded, rounded != unrounded};
+        } else {
+            result = formula->calculate(plainRounded, places);
+            unrounded = places ? formula->calculate(plainUnrounded, std::nullopt).value
+                               : result.value;
+        }
         // The title's symbol is the formula's own unless the formula names another topic.
         const Symbol* ownSymbol =
-            formula->subcategory == kSubcategory && formula->topic == kTopic
-                ? symbol
-                : TavoFormulaSymbol::shared().findSymbolRef(formula->subcategory, formula->topic,
-                                                            formula->searched);
+            ownTopic ? symbol
+                     : TavoFormulaSymbol::shared().findSymbolRef(formula->subcategory,
+                                                                 formula->topic, formula->searched);
         const std::string unit =
             ownSymbol ? TavoFormulaUnit::shared().unitLabel(ownSymbol->unit, false) : "";
         latex += result.rounded ? " \\approx " : " = ";
-        latex += TavoStringOutput::numberLatex(result.value, {}, "", unit, places.value_or(10),
-                                               true, false);
-        output.appendStep(title, latex);
-        const double unrounded =
-            places ? formula->calculate(plainUnrounded, std::nullopt).value : result.value;
+        std::string resultText = TavoStringOutput::numberLatex(result.value, {}, "", unit,
+                                                               textPlaces, true, false);
+        latex += resultText;
         if (!brokenStep && (!std::isfinite(unrounded) ||
                             !boundsCheck.keeps(key, unrounded))) {
             brokenStep = BrokenStep{*formula, title, unroundedValues, unrounded};
         }
+        output.appendStep(std::move(title), std::move(latex));
 
-        // Later passes compute with the value as stored, rounded to the chosen places.
-        values[key] = plainDigit(result.value);
+        // Later passes compute with the value as stored, rounded to the chosen places. A value
+        // that is not negative reads in later steps as its result does here, when both take
+        // the unit of the key's own symbol.
+        const DigitRef& stored = values[key] = plainDigit(result.value);
+        if (!(result.value < 0) && ownTopic && formula->searched == key) {
+            texts.add(key, std::move(resultText));
+        } else {
+            texts.add(key, *stored);
+        }
         plainRounded[key] = result.value;
         unroundedValues[key] = plainDigit(unrounded);
         plainUnrounded[key] = unrounded;
+        if (std::bit_cast<uint64_t>(result.value) != std::bit_cast<uint64_t>(unrounded)) {
+            roundedDiffers |= slotBit(*keys, key);
+        }
         boundsHold = boundsCheck.holdsAfterChange(plainUnrounded, key);
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
