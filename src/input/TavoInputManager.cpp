@@ -226,8 +226,10 @@ void TavoInputManager::appendGivenValues(bool keepSign) {
         for (size_t index = 0; index < allInputs.size() && index < inputFormat.size(); ++index) {
             std::string line = inputFormat[index];
             replaceAll(line, "%0", givenNumberText(*allInputs[index], keepSign));
-            outputHelper.appendStep(index == 0 ? title : "",
-                                    line + " " + unitLatexOf(index) + "\n");
+            line += ' ';
+            line += unitLatexOf(index);
+            line += '\n';
+            outputHelper.appendStep(index == 0 ? title : "", std::move(line));
         }
         return;
     }
@@ -248,8 +250,9 @@ void TavoInputManager::expandDecimalFractions() {
     const bool variablesMode = inputFormatMode == FormatMode::variables;
     for (size_t index = 0; index < allInputs.size(); ++index) {
         Digit& current = *allInputs[index];
+        // Only the lines of changed inputs are shown.
         if (!current.z) {
-            lines.emplace_back(" ? ");
+            lines.emplace_back();
             continue;
         }
         const double places =
@@ -272,7 +275,7 @@ void TavoInputManager::expandDecimalFractions() {
             isWithFraction = true;
             changed.push_back(index);
         } else {
-            lines.push_back(current.latexText("", false, true, 10));
+            lines.emplace_back();
         }
     }
     if (changed.empty()) {

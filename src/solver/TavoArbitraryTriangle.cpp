@@ -53,26 +53,6 @@ std::string symbolLatex(std::string_view key) {
     return symbol ? symbol->latex : std::string(key);
 }
 
-// The keys of the request in the solver's fixed order.
-std::vector<std::string> orderedKeys(const InputFields& request) {
-    std::vector<std::string> keys;
-    for (const std::string& key : TavoArbitraryTriangle::fieldKeys()) {
-        if (request.contains(key)) {
-            keys.push_back(key);
-        }
-    }
-    // Keys of no field follow in their own order; a request of field keys alone has none.
-    if (keys.size() == request.size()) {
-        return keys;
-    }
-    for (const auto& [key, text] : request) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            keys.push_back(key);
-        }
-    }
-    return keys;
-}
-
 std::string joinLatex(const std::vector<std::string>& keys) {
     std::string text;
     for (const std::string& key : keys) {
@@ -174,12 +154,25 @@ std::pair<std::vector<std::string>, std::vector<std::string>>
 TavoArbitraryTriangle::listSearchedVariables(const InputFields& request) {
     std::vector<std::string> given;
     std::vector<std::string> searched;
-    for (const std::string& key : orderedKeys(request)) {
-        const auto& text = request.at(key);
-        if (!text || text->empty()) {
-            searched.push_back(key);
-        } else {
-            given.push_back(key);
+    given.reserve(request.size());
+    searched.reserve(request.size());
+    const auto sort = [&](const std::string& key, const std::optional<std::string>& text) {
+        (text && !text->empty() ? given : searched).push_back(key);
+    };
+    size_t sorted = 0;
+    for (const std::string& key : fieldKeys()) {
+        if (const auto found = request.find(key); found != request.end()) {
+            sort(key, found->second);
+            ++sorted;
+        }
+    }
+    // Keys of no field follow in their own order; a request of field keys alone has none.
+    if (sorted != request.size()) {
+        const std::vector<std::string>& fields = fieldKeys();
+        for (const auto& [key, text] : request) {
+            if (std::find(fields.begin(), fields.end(), key) == fields.end()) {
+                sort(key, text);
+            }
         }
     }
     output.appendStep(LocalizedString(catalog::searchedVariables),
@@ -322,15 +315,18 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
 CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int decimalPlaces,
                                                bool withFraction) {
     someThingCalculated = false;
-    InputFields request;
-    std::vector<std::string> keys;
-    for (const auto& [key, text] : fields) {
-        request[key] = text && text->empty() ? std::nullopt : text;
-        keys.push_back(key);
-    }
-    const std::map<std::string, int> tags = fieldTags(keys);
+    // The fields are in character-code order of their keys, which is the order of their tags
+    // (see fieldTags): a field's tag follows from its place.
+    const auto tagOf = [&fields](const std::string& key) -> std::optional<int> {
+        const auto found = fields.find(key);
+        if (found == fields.end()) {
+            return std::nullopt;
+        }
+        return kFirstFieldTag + static_cast<int>(std::distance(fields.begin(), found));
+    };
     std::vector<int> allTags;
-    for (size_t index = 0; index < tags.size(); ++index) {
+    allTags.reserve(fields.size());
+    for (size_t index = 0; index < fields.size(); ++index) {
         allTags.push_back(kFirstFieldTag + static_cast<int>(index));
     }
 
@@ -338,14 +334,16 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     InputRequest inputs;
     inputs.subcategory = kSubcategory;
     inputs.topic = kTopic;
-    std::vector<std::string> typedKeys;
-    for (const auto& [key, tag] : tags) {
-        if (const auto& text = request.at(key)) {
+    std::vector<const std::string*> typedKeys;
+    int tag = kFirstFieldTag;
+    for (const auto& [key, text] : fields) {
+        if (text && !text->empty()) {
             inputs.texts.push_back(*text);
             inputs.tags.push_back(tag);
             inputs.inputFormat.push_back(key + " = %0");
-            typedKeys.push_back(key);
+            typedKeys.push_back(&key);
         }
+        ++tag;
     }
     TavoInputManager parser;
     const InputResult parsed = parser.processInputs(inputs);
@@ -357,18 +355,18 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         return CalculationResult::failure(errorKey, parsed.errorTags);
     }
 
-    auto [given, searched] = listSearchedVariables(request);
+    auto [given, searched] = listSearchedVariables(fields);
 
     solvedValues.clear();
     for (size_t index = 0; index < typedKeys.size(); ++index) {
-        solvedValues[typedKeys[index]] = parsed.inputs->at(index);
+        solvedValues.emplace_hint(solvedValues.end(), *typedKeys[index], parsed.inputs->at(index));
     }
     inputParameters = solvedValues;
 
     std::vector<int> tooLargeOrSmall;
     for (const auto& [key, digit] : solvedValues) {
         if (outOfRange(digit)) {
-            tooLargeOrSmall.push_back(tags.at(key));
+            tooLargeOrSmall.push_back(tagOf(key).value());
         }
     }
     if (!tooLargeOrSmall.empty()) {
@@ -380,14 +378,14 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
             solvedValues, places, kSubcategory, kTopic, kConsistencyTolerance)) {
         return CalculationResult::failure(
             contradictionKey(contradiction->first, contradiction->second, solvedValues, places),
-            std::vector<int>{tags.at(contradiction->first)});
+            std::vector<int>{tagOf(contradiction->first).value()});
     }
     if (auto violations = TavoFormulaCheck::checkRules(solvedValues, boundsTable());
         !violations.empty()) {
         std::vector<int> violated;
         for (const auto& [leftSide, message] : violations) {
-            if (auto tag = tags.find(leftSide); tag != tags.end()) {
-                violated.push_back(tag->second);
+            if (const std::optional<int> violatedTag = tagOf(leftSide)) {
+                violated.push_back(*violatedTag);
             }
         }
         return CalculationResult::failure("symbolRuleError", violated);
@@ -402,7 +400,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
                 return CalculationResult::failure(
                     fmt::format("xMustBeGreaterThanY§{} + {}§{}", rule.first, rule.second,
                                 rule.single),
-                    std::vector<int>{tags.at(rule.first), tags.at(rule.second)});
+                    std::vector<int>{tagOf(rule.first).value(), tagOf(rule.second).value()});
             }
         }
     }
@@ -444,7 +442,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
                                        : LocalizedString(catalog::implausibleResults);
         std::vector<int> givenTags;
         for (const std::string& key : given) {
-            givenTags.push_back(tags.at(key));
+            givenTags.push_back(tagOf(key).value());
         }
         std::sort(givenTags.begin(), givenTags.end());
         output.solutionSteps = broken.steps;
@@ -504,7 +502,10 @@ std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllB
         branchNotes.clear();
         brokenStep.reset();
         someThingCalculated = false;
-        output.solutionSteps = inputSteps;
+        // The first derivation starts from the input steps as they are.
+        if (!derivations.empty()) {
+            output.solutionSteps = inputSteps;
+        }
         Derivation derivation;
         derivation.values = inputParameters;
         derivation.completed = deriveValues(derivation.values, given, searched, decimalPlaces,
