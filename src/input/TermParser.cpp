@@ -15,6 +15,7 @@ struct CodePoint {
 // later as a stray character.
 std::vector<CodePoint> codePoints(std::string_view text) {
     std::vector<CodePoint> points;
+    points.reserve(text.size());
     size_t position = 0;
     while (position < text.size()) {
         const auto lead = static_cast<unsigned char>(text[position]);
@@ -140,9 +141,9 @@ std::variant<ParsedTerm, std::string> parseTerm(std::string_view termText) {
         }
         parsed.constants.push_back(*NaturalConstant::fromKey(points.back().text));
         term = withoutKey(term, points.back().text);
+        points = codePoints(term);
     }
 
-    points = codePoints(term);
     std::vector<CodePoint> letters;
     for (const CodePoint& point : points) {
         if (isLetterCodePoint(point.value)) {

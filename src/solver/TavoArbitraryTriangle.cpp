@@ -205,6 +205,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         }
     }
     std::vector<KeyReplacement> numbers;
+    numbers.reserve(keys->size());
     // The bounds are tested in full once; after that a pass changes one value, and only the
     // bounds that name it can change their verdict.
     const BoundsCheck boundsCheck(bounds);
