@@ -2,6 +2,8 @@
 
 #include "core/TavoStringOutput.hpp"
 #include "input/ErrorManager.hpp"
+#include "knowledge/TavoFormula.hpp"
+#include "knowledge/TempDataFolder.hpp"
 #include "numbers/TavoMathOperation.hpp"
 
 #include <gtest/gtest.h>
@@ -304,6 +306,48 @@ TEST(TavoArbitraryTriangle, SearchedVariablesAndMissingInputSteps) {
     EXPECT_EQ(TavoStringOutput::shared().solutionSteps.back(),
               SolutionStep::formula("Missing input to calculate ...", "\\alpha,\\beta"));
     EXPECT_FALSE(solver.someThingCalculated);
+}
+
+// A formula file as a user may edit it, read in place of the shipped one for one test.
+class EditedFormulaFile : public testing::TempDataFolder {
+  protected:
+    void TearDown() override {
+        testing::TempDataFolder::TearDown();
+        TavoFormula::shared().loadFormulas("Arbitrary Triangle");
+    }
+};
+
+// beta's formula reads alpha from its text without giving it: its unrounded value must come from
+// the unrounded alpha, whatever the places shown.
+TEST_F(EditedFormulaFile, AKeyNamedOnlyInTheTextIsReadUnrounded) {
+    const auto formula = [](std::string_view searched, std::string_view latex) {
+        return R"({"category": "Mathematics", "subcategory": "Geometry",
+            "topic": "Arbitrary Triangle", "type": "Equation", "imageName": "", "description": "",
+            "given": ["a"], "identifier": ")" +
+               std::string(searched) + R"(", "searched": ")" + std::string(searched) +
+               R"(", "latex": ")" + std::string(latex) + "\"}";
+    };
+    writeResource("f_arbitraryTriangle", "[" + formula("alpha", "alpha = \\\\frac{a}{3}") + "," +
+                                             formula("beta", "beta = a+alpha") + "]");
+    TavoFormula::shared().loadFormulas("Arbitrary Triangle");
+    struct Case {
+        int places;
+        bool exact;
+        double shownBeta;
+    };
+    for (const Case& sample : {Case{2, false, 1.33}, Case{0, false, 1}, Case{4, false, 1.3333},
+                               Case{2, true, 4.0 / 3.0}}) {
+        TavoStringOutput::shared().reset();
+        TavoArbitraryTriangle solver;
+        const CalculationResult result =
+            solver.solve(request({{"a", "1"}}), sample.places, sample.exact);
+        TavoMathOperation::shared().withFraction = false;
+        ASSERT_FALSE(result.failed()) << *result.errorKey;
+        EXPECT_NEAR(valueOf(solver.solvedValues, "beta").value_or(0), sample.shownBeta, 1e-9)
+            << sample.places;
+        EXPECT_NEAR(valueOf(solver.unroundedValues, "beta").value_or(0), 4.0 / 3.0, 1e-9)
+            << sample.places;
+    }
 }
 
 }  // namespace
