@@ -294,10 +294,13 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             texts.add(key, *stored);
         }
         plainRounded[key] = result.value;
-        unroundedValues[key] = plainDigit(unrounded);
         plainUnrounded[key] = unrounded;
+        // A value that rounding left as it was is one digit for both, as given values are.
         if (std::bit_cast<uint64_t>(result.value) != std::bit_cast<uint64_t>(unrounded)) {
             roundedDiffers |= slotBit(*keys, key);
+            unroundedValues[key] = plainDigit(unrounded);
+        } else {
+            unroundedValues[key] = stored;
         }
         boundsHold = boundsCheck.holdsAfterChange(plainUnrounded, key);
         someThingCalculated = true;
