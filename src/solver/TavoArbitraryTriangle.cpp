@@ -496,7 +496,8 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
 std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllBranches(
     const std::vector<std::string>& given, const std::vector<std::string>& searched,
     int decimalPlaces, bool withFraction) {
-    const SolutionSteps inputSteps = output.solutionSteps;
+    // Every derivation begins with the input steps; a further one copies them from the first.
+    const size_t inputSteps = output.solutionSteps.size();
     std::vector<Derivation> derivations;
     std::vector<std::vector<size_t>> pending{{}};
     while (!pending.empty() && derivations.size() < kMostDerivations) {
@@ -506,9 +507,10 @@ std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllB
         branchNotes.clear();
         brokenStep.reset();
         someThingCalculated = false;
-        // The first derivation starts from the input steps as they are.
         if (!derivations.empty()) {
-            output.solutionSteps = inputSteps;
+            const SolutionSteps& first = derivations.front().steps;
+            output.solutionSteps.assign(first.begin(),
+                                        first.begin() + static_cast<std::ptrdiff_t>(inputSteps));
         }
         Derivation derivation;
         derivation.values = inputParameters;
