@@ -147,10 +147,13 @@ class CheckPass {
         slots_ = SlotValues::of(index.keys(), numbers_);
         if (slots_) {
             index_ = &index;
-            // Keys without a number count as available, as they do by key.
-            for (const auto& [key, digit] : values_) {
-                if (const uint32_t slot = index.slotOf(key); slot != KeySlots::kNoSlot) {
-                    present_ |= uint64_t{1} << slot;
+            present_ = slots_->known();
+            // Keys without a number count as available, as they do by key; most values have one.
+            if (numbers_.size() != values_.size()) {
+                for (const auto& [key, digit] : values_) {
+                    if (const uint32_t slot = index.slotOf(key); slot != KeySlots::kNoSlot) {
+                        present_ |= uint64_t{1} << slot;
+                    }
                 }
             }
         } else {
