@@ -56,8 +56,7 @@ struct FormulaIndex::Owned {
 };
 
 FormulaIndex::FormulaIndex(const std::vector<Formula>& formulas)
-    : owned_(std::make_unique<Owned>()),
-      keys_(std::make_shared<const KeySlots>(keysOf(formulas))) {
+    : owned_(std::make_unique<Owned>()), keys_(std::make_shared<const KeySlots>(keysOf(formulas))) {
     Owned& owned = *owned_;
     owned.keys.assign(keys_->keys().begin(), keys_->keys().end());
     std::transform(owned.keys.begin(), owned.keys.end(), std::back_inserter(owned.keyPrints),

@@ -34,7 +34,8 @@ class StepTextCache {
         }
         // Written outside the lock, which a slow typesetting would hold up.
         std::string text = typeset();
-        auto kept = std::make_unique<const std::pair<std::uint64_t, std::string>>(symbolLoads, text);
+        auto kept =
+            std::make_unique<const std::pair<std::uint64_t, std::string>>(symbolLoads, text);
         const std::lock_guard lock(lock_);
         typeset_ = std::move(kept);
         return text;

@@ -146,7 +146,8 @@ TEST(FormulaSnapshot, IndexesDifferingInOneArrayAreNotTheSame) {
     };
     const std::array cases = {
         std::pair{"a key", changed([&](FormulaIndexData& data) { data.keys = keys; })},
-        std::pair{"a key's print", changed([&](FormulaIndexData& data) { data.keyPrints = prints; })},
+        std::pair{"a key's print",
+                  changed([&](FormulaIndexData& data) { data.keyPrints = prints; })},
         std::pair{"a run of candidates",
                   changed([&](FormulaIndexData& data) { data.computing = computing; })},
         std::pair{"an entry", changed([&](FormulaIndexData& data) { data.entries = entries; })},

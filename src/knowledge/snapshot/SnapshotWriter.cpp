@@ -167,20 +167,20 @@ std::string indexSource(const tavo::FormulaIndexData& index, const std::string& 
             return "{" + number(entry.givenMask) + ", " + (entry.malformed ? "true" : "false") +
                    ", " + runText(entry.conditions) + ", " + runText(entry.alternatives) + "}";
         }));
-    const std::string conditions = constantArray(
-        out, "FormulaIndexData::SlotCondition", name + "Conditions",
-        written(index.conditions, [](const Data::SlotCondition& condition) {
-            return "{" + runText(condition.parts) + ", RuleKey::" +
-                   std::string(tavo::rawValue(condition.comparison)) + ", " +
-                   exactDouble(condition.bound) + "}";
-        }));
+    const std::string conditions =
+        constantArray(out, "FormulaIndexData::SlotCondition", name + "Conditions",
+                      written(index.conditions, [](const Data::SlotCondition& condition) {
+                          return "{" + runText(condition.parts) +
+                                 ", RuleKey::" + std::string(tavo::rawValue(condition.comparison)) +
+                                 ", " + exactDouble(condition.bound) + "}";
+                      }));
     const std::string parts =
         constantArray(out, "uint32_t", name + "Parts", written(index.parts, number));
     const std::string positions =
         constantArray(out, "uint32_t", name + "Positions", written(index.positions, number));
     out << "constexpr FormulaIndexData " << name << " = {\n    " << keys << ",\n    " << prints
-        << ",\n    " << computing << ",\n    " << entries << ",\n    " << conditions
-        << ",\n    " << parts << ",\n    " << positions << "};\n\n";
+        << ",\n    " << computing << ",\n    " << entries << ",\n    " << conditions << ",\n    "
+        << parts << ",\n    " << positions << "};\n\n";
     return out.str();
 }
 
