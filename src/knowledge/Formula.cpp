@@ -137,7 +137,8 @@ std::map<std::string, double> plainValues(const ValuesMap& values) {
     for (const auto& [key, digit] : values) {
         if (digit) {
             if (const std::optional<double> number = digit->value()) {
-                numbers.emplace(key, *number);
+                // The keys come in order: each goes at the end, with no comparison.
+                numbers.emplace_hint(numbers.end(), key, *number);
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "knowledge/Formula.hpp"
+#include "knowledge/FormulaIndex.hpp"
 
 #include <optional>
 #include <span>
@@ -42,6 +43,9 @@ struct FormulaFileSnapshot {
     std::string_view name;    // the resource name, e.g. "f_arbitraryTriangle"
     std::string_view source;  // the file's bytes
     std::span<const FormulaRecord> formulas;
+    // The index of the formulas, as FormulaIndex builds it from them; null for none, and then
+    // it is built at run time.
+    const FormulaIndexData* index = nullptr;
 };
 
 // The formulas of a snapshot, as decodeFormulas gives them for its source text.

@@ -64,7 +64,7 @@ void TavoFormula::loadFormulas(std::string_view topic) {
         if (const FormulaFileSnapshot* snapshot = heldSnapshot(snapshots_, name, *location)) {
             std::vector<Formula> loaded = formulasOf(*snapshot);
             reportMalformedConditions(loaded);
-            replaceFormulas(std::move(loaded), topic);
+            replaceFormulas(std::move(loaded), topic, snapshot->index);
             return;
         }
     }
@@ -81,11 +81,15 @@ void TavoFormula::loadFormulas(std::string_view topic) {
     }
 }
 
-void TavoFormula::replaceFormulas(std::vector<Formula> loaded, std::string_view topic) {
+void TavoFormula::replaceFormulas(std::vector<Formula> loaded, std::string_view topic,
+                                  const FormulaIndexData* builtIndex) {
     formulas = std::move(loaded);
     currentTopic = std::string(topic);
     index_.reset();
     indexedData_ = nullptr;
+    builtIndex_ = builtIndex;
+    loadedData_ = formulas.data();
+    loadedSize_ = formulas.size();
 }
 
 std::vector<Formula> TavoFormula::candidateFormulas(std::string_view subcategory,
@@ -142,7 +146,11 @@ const FormulaIndex& TavoFormula::indexOf(std::string_view topic) {
 
 const FormulaIndex& TavoFormula::index() {
     if (!index_ || indexedData_ != formulas.data() || indexedSize_ != formulas.size()) {
-        index_.emplace(formulas);
+        if (builtIndex_ && loadedData_ == formulas.data() && loadedSize_ == formulas.size()) {
+            index_.emplace(*builtIndex_);
+        } else {
+            index_.emplace(formulas);
+        }
         lastMaskValid_ = false;
         indexedData_ = formulas.data();
         indexedSize_ = formulas.size();

@@ -59,11 +59,17 @@ class TavoFormula {
     // compares the few formulas of its key rather than the whole file.
     const FormulaIndex& index();
 
-    // Takes a loaded file's formulas.
-    void replaceFormulas(std::vector<Formula> loaded, std::string_view topic);
+    // Takes a loaded file's formulas, with their index where a snapshot has it.
+    void replaceFormulas(std::vector<Formula> loaded, std::string_view topic,
+                         const FormulaIndexData* builtIndex = nullptr);
 
     std::span<const FormulaFileSnapshot> snapshots_;
     std::optional<FormulaIndex> index_;
+    // The snapshot's index of the loaded formulas, and what they were when loaded: an index is
+    // taken from it while they are unchanged.
+    const FormulaIndexData* builtIndex_ = nullptr;
+    const Formula* loadedData_ = nullptr;
+    size_t loadedSize_ = 0;
     // The keys of the last search and their mask: the searches of one calculation mostly ask
     // among the same keys, which are compared more cheaply than looked up one by one.
     std::vector<std::string> lastAvailable_;

@@ -20,8 +20,15 @@ std::optional<double> knownValue(const ValuesMap& values, std::string_view key) 
 }
 
 std::optional<double> knownValue(const FormulaValues& values, std::string_view key) {
-    const auto found = values.find(std::string(key));
-    return found == values.end() ? std::nullopt : std::optional<double>(found->second);
+    // A few values in key order: walked in place, where a look-up in the map would first copy
+    // the key into a string.
+    for (const auto& [name, number] : values) {
+        const int order = detail::compareKeys(name, key);
+        if (order >= 0) {
+            return order == 0 ? std::optional<double>(number) : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 // Plain numbers by key in one sorted array, for the many look-ups of one check: a search of it
@@ -140,10 +147,13 @@ class CheckPass {
         slots_ = SlotValues::of(index.keys(), numbers_);
         if (slots_) {
             index_ = &index;
-            // Keys without a number count as available, as they do by key.
-            for (const auto& [key, digit] : values_) {
-                if (const uint32_t slot = index.keys()->slotOf(key); slot != KeySlots::kNoSlot) {
-                    present_ |= uint64_t{1} << slot;
+            present_ = slots_->known();
+            // Keys without a number count as available, as they do by key; most values have one.
+            if (numbers_.size() != values_.size()) {
+                for (const auto& [key, digit] : values_) {
+                    if (const uint32_t slot = index.slotOf(key); slot != KeySlots::kNoSlot) {
+                        present_ |= uint64_t{1} << slot;
+                    }
                 }
             }
         } else {
@@ -184,6 +194,10 @@ class CheckPass {
         // not make an exact match count as a contradiction (0.06 against 0.06 rounded to 0), so
         // the smaller of the two deviations counts.
         double deviation = deviationFrom(given, *evaluated);
+        // Within the tolerance unrounded, the smaller of the two is as well.
+        if (deviation <= tolerance_) {
+            return false;
+        }
         if (decimalPlaces_) {
             deviation =
                 std::min(deviation,

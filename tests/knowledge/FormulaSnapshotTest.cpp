@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -83,6 +84,105 @@ TEST(FormulaSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
     }
 }
 
+// Every shipped formula file's snapshot holds the index that building it from the file's
+// formulas gives, field by field, and a catalogue loading the unchanged file takes it.
+TEST(FormulaSnapshot, BuiltInIndexIsTheOneBuiltFromTheFile) {
+    for (const FormulaFileSnapshot& snapshot : builtInFormulaSnapshots()) {
+        SCOPED_TRACE(std::string(snapshot.name));
+        const auto location = ResourceBundle::shared().path(snapshot.name, "json");
+        ASSERT_TRUE(location);
+        const std::optional<std::string> text = readFile(*location);
+        ASSERT_TRUE(text);
+        const FormulaIndex built(decodeFormulas(*text));
+        ASSERT_NE(snapshot.index, nullptr);
+        const FormulaIndex taken(*snapshot.index);
+        EXPECT_TRUE(taken.isConstant());
+        EXPECT_FALSE(built.isConstant());
+        EXPECT_FALSE(built.data().entries.empty());
+        EXPECT_TRUE(taken.data() == built.data());
+        EXPECT_EQ(taken.keys()->keys(), built.keys()->keys());
+
+        ASSERT_FALSE(snapshot.formulas.empty());
+        const std::string_view topic = snapshot.formulas.front().topic;
+        TavoFormula catalogue;
+        catalogue.useSnapshots(builtInFormulaSnapshots());
+        EXPECT_TRUE(catalogue.indexOf(topic).isConstant());
+        // Formulas replaced from outside are indexed afresh.
+        catalogue.formulas = decodeFormulas(*text);
+        EXPECT_FALSE(catalogue.indexOf(topic).isConstant());
+        EXPECT_TRUE(catalogue.indexOf(topic).data() == built.data());
+    }
+}
+
+// The comparison of two indexes tells apart a change in any one of their arrays.
+TEST(FormulaSnapshot, IndexesDifferingInOneArrayAreNotTheSame) {
+    const std::optional<std::string> text =
+        readFile(*ResourceBundle::shared().path("f_arbitraryTriangle", "json"));
+    ASSERT_TRUE(text);
+    const FormulaIndex built(decodeFormulas(*text));
+    const FormulaIndexData& original = built.data();
+    ASSERT_FALSE(original.conditions.empty());
+    ASSERT_FALSE(original.positions.empty());
+    std::vector<std::string_view> keys(original.keys.begin(), original.keys.end());
+    keys.back() = "another";
+    std::vector<uint64_t> prints(original.keyPrints.begin(), original.keyPrints.end());
+    prints.front() ^= 1;
+    std::vector<FormulaIndexData::Run> computing(original.computing.begin(),
+                                                 original.computing.end());
+    ++computing.front().count;
+    std::vector<FormulaIndexData::Entry> entries(original.entries.begin(), original.entries.end());
+    entries.back().malformed = !entries.back().malformed;
+    std::vector<FormulaIndexData::SlotCondition> conditions(original.conditions.begin(),
+                                                            original.conditions.end());
+    conditions.front().bound = std::nextafter(conditions.front().bound, 1e9);
+    std::vector<uint32_t> parts(original.parts.begin(), original.parts.end());
+    parts.pop_back();
+    std::vector<uint32_t> positions(original.positions.begin(), original.positions.end());
+    std::swap(positions.front(), positions.back());
+    const auto changed = [&original](auto change) {
+        FormulaIndexData data = original;
+        change(data);
+        return data;
+    };
+    const std::array cases = {
+        std::pair{"a key", changed([&](FormulaIndexData& data) { data.keys = keys; })},
+        std::pair{"a key's print",
+                  changed([&](FormulaIndexData& data) { data.keyPrints = prints; })},
+        std::pair{"a run of candidates",
+                  changed([&](FormulaIndexData& data) { data.computing = computing; })},
+        std::pair{"an entry", changed([&](FormulaIndexData& data) { data.entries = entries; })},
+        std::pair{"a bound's last bit",
+                  changed([&](FormulaIndexData& data) { data.conditions = conditions; })},
+        std::pair{"a part fewer", changed([&](FormulaIndexData& data) { data.parts = parts; })},
+        std::pair{"two positions swapped",
+                  changed([&](FormulaIndexData& data) { data.positions = positions; })},
+    };
+    EXPECT_TRUE(changed([](FormulaIndexData&) {}) == original);
+    for (const auto& [label, data] : cases) {
+        EXPECT_FALSE(data == original) << label;
+    }
+}
+
+// Keys told apart by their length and first seven bytes, and longer keys sharing those.
+TEST(FormulaIndex, FindsTheSlotOfEveryKeyAndNoneForOthers) {
+    Formula formula;
+    formula.searched = "abcdefgh";
+    formula.given = {"a", "abcdefg", "abcdefgx", "abcdefghijk", "h_a", "ab"};
+    const FormulaIndex index(std::vector<Formula>{formula});
+    for (const std::string& key : index.keys()->keys()) {
+        EXPECT_EQ(index.slotOf(key), index.keys()->slotOf(key)) << key;
+        EXPECT_NE(index.slotOf(key), KeySlots::kNoSlot) << key;
+    }
+    for (const std::string_view other :
+         {"", "b", "abcdefgz", "abcdefghij", "abcdefghijkl", "h_b", "abcdefg_"}) {
+        EXPECT_EQ(index.slotOf(other), KeySlots::kNoSlot) << other;
+    }
+    EXPECT_EQ(index.computing("abcdefgh").size(), 1u);
+    EXPECT_TRUE(index.computing("abcdefgx").empty());
+    EXPECT_EQ(index.givenMask(0), (uint64_t{1} << index.keys()->size()) - 1 -
+                                      (uint64_t{1} << index.slotOf("abcdefgh")));
+}
+
 // A snapshot whose formulas differ from what its source text parses to, so that a test can
 // tell which of the two a load took.
 constexpr std::string_view pyramidText =
@@ -101,8 +201,8 @@ constexpr std::array<FormulaRecord, 2> snapshotRecords = {
     FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Equation", "", "V", givenKeys, "V = a",
                   "plain", false, {}, {}, {}, "", std::nullopt, std::nullopt, {}}};
 constexpr std::array<FormulaFileSnapshot, 2> testSnapshots = {
-    FormulaFileSnapshot{"f_sphereCalculator", "[]", {}},
-    FormulaFileSnapshot{"f_pyramid", pyramidText, snapshotRecords}};
+    FormulaFileSnapshot{"f_sphereCalculator", "[]", {}, nullptr},
+    FormulaFileSnapshot{"f_pyramid", pyramidText, snapshotRecords, nullptr}};
 
 class FormulaSnapshotLoad : public TempDataFolder {};
 
@@ -140,6 +240,36 @@ TEST_F(FormulaSnapshotLoad, TakenOnlyWhileTheFileHoldsTheSnapshotsText) {
         EXPECT_EQ(catalogue.formulas[0].identifier, *test.identifier);
         // The snapshot's malformed condition is reported as a parsed file's would be.
         EXPECT_EQ(log.lines().size(), *test.identifier == "fromSnapshot" ? 1u : 0u);
+    }
+}
+
+// A snapshot's index stands for its own formulas only: a file that is not its text gets an
+// index built from what the file holds.
+TEST_F(FormulaSnapshotLoad, TakesTheIndexOnlyWithTheSnapshotsFormulas) {
+    const FormulaIndex written(formulasOf(testSnapshots[1]));
+    std::array snapshots = testSnapshots;
+    snapshots[1].index = &written.data();
+    struct Case {
+        std::string_view label;
+        std::string file;
+        bool constant;
+        uint32_t computingV;  // the position of the formula computing V
+    };
+    const std::array cases = {
+        Case{"unchanged", std::string(pyramidText), true, 1},
+        Case{"a byte appended", std::string(pyramidText) + " ", false, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.label));
+        writeResource("f_pyramid", test.file);
+        TavoFormula catalogue;
+        catalogue.useSnapshots(snapshots);
+        const FormulaIndex& index = catalogue.indexOf("Pyramid");
+        EXPECT_EQ(index.isConstant(), test.constant);
+        EXPECT_TRUE(index.data() == FormulaIndex(catalogue.formulas).data());
+        const std::span<const uint32_t> computing = index.computing("V");
+        EXPECT_EQ(std::vector<uint32_t>(computing.begin(), computing.end()),
+                  std::vector<uint32_t>{test.computingV});
     }
 }
 

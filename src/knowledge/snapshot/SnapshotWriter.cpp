@@ -117,6 +117,73 @@ std::string conditionSpan(std::span<const tavo::Condition> conditions,
     return span;
 }
 
+// `value` as a constant expression of its very bits.
+std::string exactDouble(double value) {
+    return "std::bit_cast<double>(uint64_t{" + std::to_string(std::bit_cast<uint64_t>(value)) +
+           "u})";
+}
+
+// `items` as a constant array named `name` of `type`, with an empty element at the end so that
+// it is never empty, and the span over the items as the expression to refer to them.
+std::string constantArray(std::ostringstream& out, std::string_view type, const std::string& name,
+                          const std::vector<std::string>& items) {
+    out << "constexpr " << type << " " << name << "[] = {\n";
+    for (const std::string& item : items) {
+        out << "    " << item << ",\n";
+    }
+    out << "    " << type << "{},\n};\n\n";
+    return "std::span<const " + std::string(type) + ">(" + name + ").first(" +
+           std::to_string(items.size()) + ")";
+}
+
+template <typename Items, typename Write>
+std::vector<std::string> written(const Items& items, Write write) {
+    std::vector<std::string> texts;
+    for (const auto& item : items) {
+        texts.push_back(write(item));
+    }
+    return texts;
+}
+
+std::string runText(tavo::FormulaIndexData::Run run) {
+    return "{" + std::to_string(run.first) + "u, " + std::to_string(run.count) + "u}";
+}
+
+// The index FormulaIndex builds from a file's formulas, as constant arrays and the
+// FormulaIndexData named `name` over them, so that a start takes it instead of building it.
+std::string indexSource(const tavo::FormulaIndexData& index, const std::string& name) {
+    using Data = tavo::FormulaIndexData;
+    std::ostringstream out;
+    const auto number = [](auto value) { return std::to_string(value) + "u"; };
+    const std::string keys =
+        constantArray(out, "std::string_view", name + "Keys", written(index.keys, literal));
+    const std::string prints =
+        constantArray(out, "uint64_t", name + "KeyPrints", written(index.keyPrints, number));
+    const std::string computing = constantArray(out, "FormulaIndexData::Run", name + "Computing",
+                                                written(index.computing, runText));
+    const std::string entries = constantArray(
+        out, "FormulaIndexData::Entry", name + "Entries",
+        written(index.entries, [&](const Data::Entry& entry) {
+            return "{" + number(entry.givenMask) + ", " + (entry.malformed ? "true" : "false") +
+                   ", " + runText(entry.conditions) + ", " + runText(entry.alternatives) + "}";
+        }));
+    const std::string conditions =
+        constantArray(out, "FormulaIndexData::SlotCondition", name + "Conditions",
+                      written(index.conditions, [](const Data::SlotCondition& condition) {
+                          return "{" + runText(condition.parts) +
+                                 ", RuleKey::" + std::string(tavo::rawValue(condition.comparison)) +
+                                 ", " + exactDouble(condition.bound) + "}";
+                      }));
+    const std::string parts =
+        constantArray(out, "uint32_t", name + "Parts", written(index.parts, number));
+    const std::string positions =
+        constantArray(out, "uint32_t", name + "Positions", written(index.positions, number));
+    out << "constexpr FormulaIndexData " << name << " = {\n    " << keys << ",\n    " << prints
+        << ",\n    " << computing << ",\n    " << entries << ",\n    " << conditions << ",\n    "
+        << parts << ",\n    " << positions << "};\n\n";
+    return out.str();
+}
+
 struct DecodedFile {
     std::string name;
     std::string source;
@@ -134,12 +201,6 @@ struct DecodedStringTable {
     std::string source;
     std::map<std::string, std::string, std::less<>> entries;
 };
-
-// `value` as a constant expression of its very bits.
-std::string exactDouble(double value) {
-    return "std::bit_cast<double>(uint64_t{" + std::to_string(std::bit_cast<uint64_t>(value)) +
-           "u})";
-}
 
 // The symbol files' and string tables' snapshots, each array ending in an empty element so that
 // none is ever empty.
@@ -218,7 +279,10 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
     std::ostringstream conditionList;
     std::size_t conditionListSize = 0;
     std::string states;
+    std::ostringstream indexes;
     for (std::size_t file = 0; file < files.size(); ++file) {
+        const std::string indexName = "index" + std::to_string(file);
+        indexes << indexSource(tavo::FormulaIndex(files[file].formulas).data(), indexName);
         records << "constexpr FormulaRecord formulas" << file << "[] = {\n";
         for (const tavo::Formula& formula : files[file].formulas) {
             const std::optional<tavo::FormulaConditions>& decided = formula.conditions;
@@ -246,7 +310,8 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                 << "[] = " << charArray(files[file].source) << ";\n\n";
         snapshots << "    {" << literal(files[file].name) << ", std::string_view(source" << file
                   << ", sizeof source" << file << "), std::span<const FormulaRecord>(formulas"
-                  << file << ").first(" << files[file].formulas.size() << ")},\n";
+                  << file << ").first(" << files[file].formulas.size() << "), &" << indexName
+                  << "},\n";
     }
     std::ostringstream out;
     out << "// Generated at build time by tavo_snapshot_writer from the data files; not to be\n"
@@ -265,8 +330,9 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
         << "// Every formula's compiled state, one after the other (and a byte that no state\n"
         << "// takes, so that the array is never empty).\n"
         << "constexpr char compiledStates[] = " << charArray(states + '\0') << ";\n\n"
-        << records.str() << "constexpr FormulaFileSnapshot snapshots[] = {\n"
-        << snapshots.str() << "    {std::string_view{}, std::string_view{}, {}},\n"
+        << "// Every file's index of its formulas.\n"
+        << indexes.str() << records.str() << "constexpr FormulaFileSnapshot snapshots[] = {\n"
+        << snapshots.str() << "    {std::string_view{}, std::string_view{}, {}, nullptr},\n"
         << "};\n\n}  // namespace\n\n"
         << "std::span<const FormulaFileSnapshot> builtInFormulaSnapshots() {\n"
         << "    return std::span<const FormulaFileSnapshot>(snapshots).first(" << files.size()
