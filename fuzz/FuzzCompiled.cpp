@@ -201,6 +201,19 @@ void expectSame(const std::string& latex, const tavo::FormulaValues& values,
     std::abort();
 }
 
+// Stops the run where the written value's shortcuts read otherwise than the result text.
+void expectSameWritten(double value) {
+    const double fast = tavo::detail::writtenValue(value, tavo::TavoFormulaCalculation::kDecimalPlaces);
+    const double text =
+        tavo::detail::writtenValueByText(value, tavo::TavoFormulaCalculation::kDecimalPlaces);
+    if ((std::isnan(fast) && std::isnan(text)) ||
+        std::bit_cast<uint64_t>(fast) == std::bit_cast<uint64_t>(text)) {
+        return;
+    }
+    std::fprintf(stderr, "written value of %a: %a, text %a\n", value, fast, text);
+    std::abort();
+}
+
 // A table of the keys, for the values by slot.
 const std::shared_ptr<const tavo::KeySlots>& keySlots() {
     static const auto table = std::make_shared<const tavo::KeySlots>(
@@ -224,6 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const uint8_t presence = bytes.next();
             if (presence % 8 != 0) {
                 values[key] = nextValue(bytes, earlier);
+                // The value, and quotients with the one before, whose digits run on.
+                expectSameWritten(values[key]);
+                if (!earlier.empty()) {
+                    expectSameWritten(values[key] / earlier.back());
+                    expectSameWritten(earlier.back() / values[key]);
+                }
                 earlier.push_back(values[key]);
             }
         }
