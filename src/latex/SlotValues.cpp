@@ -13,17 +13,36 @@ KeySlots::KeySlots(std::vector<std::string> keys) : keys_(std::move(keys)) {
     for (const std::string& key : keys_) {
         plain_.push_back(detail::isPlainKey(key));
     }
+    size_t size = 16;
+    while (size < 2 * keys_.size()) {
+        size *= 2;
+    }
+    buckets_.assign(size, kNoSlot);
+    for (size_t slot = 0; slot < keys_.size(); ++slot) {
+        size_t bucket = hashOf(keys_[slot]) & (size - 1);
+        while (buckets_[bucket] != kNoSlot) {
+            bucket = (bucket + 1) & (size - 1);
+        }
+        buckets_[bucket] = static_cast<uint32_t>(slot);
+    }
+}
+
+uint32_t KeySlots::hashOf(std::string_view key) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : key) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return hash;
 }
 
 uint32_t KeySlots::slotOf(std::string_view key) const {
-    // A table holds a few dozen short keys: comparing their lengths in a row finds one sooner
-    // than a search in key order, whose every step compares characters.
-    for (size_t slot = 0; slot < keys_.size(); ++slot) {
-        if (keys_[slot].size() == key.size() && std::string_view(keys_[slot]) == key) {
-            return static_cast<uint32_t>(slot);
+    const size_t mask = buckets_.size() - 1;
+    for (size_t bucket = hashOf(key) & mask;; bucket = (bucket + 1) & mask) {
+        const uint32_t slot = buckets_[bucket];
+        if (slot == kNoSlot || keys_[slot] == key) {
+            return slot;
         }
     }
-    return kNoSlot;
 }
 
 std::optional<SlotValues> SlotValues::of(std::shared_ptr<const KeySlots> keys,

@@ -260,6 +260,12 @@ TEST(SlotValues, TakeOnlyPlainKeysOfTheirTable) {
     }
     const auto tooMany = std::make_shared<const KeySlots>(many);
     EXPECT_FALSE(tooMany->fitsMask());
+    // Many keys share buckets of the look-up: each is still found at its own slot.
+    for (uint32_t slot = 0; slot < tooMany->size(); ++slot) {
+        EXPECT_EQ(tooMany->slotOf(tooMany->keys()[slot]), slot);
+    }
+    EXPECT_EQ(tooMany->slotOf("k65"), KeySlots::kNoSlot);
+    EXPECT_EQ(tooMany->slotOf("k"), KeySlots::kNoSlot);
     EXPECT_FALSE(SlotValues::of(tooMany, {{"k1", 1}})) << "more keys than bits";
 }
 
