@@ -1,12 +1,14 @@
 #include "latex/CompiledFormula.hpp"
 #include "latex/ReductionTrace.hpp"
 #include "latex/SlotValues.hpp"
+#include "latex/TapeRecords.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -166,6 +168,13 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
     for (const Case& test : cases) {
         CompiledFormula compiled("Equation", {}, test.latex);
         expectSameAsText("Equation", {}, test.latex, test.valueSets, compiled);
+        // The same from its saved bytes, replayed in place.
+        const std::string saved = compiled.saved();
+        std::optional<CompiledFormula> restored =
+            CompiledFormula::restored("Equation", {}, test.latex, saved);
+        ASSERT_TRUE(restored) << test.latex;
+        EXPECT_EQ(restored->compiledPatterns(), compiled.compiledPatterns()) << test.latex;
+        expectSameAsText("Equation", {}, test.latex, test.valueSets, *restored);
         // Evaluated often enough for any formula that compiles at all to be compiled.
         CompiledFormula first("Equation", {}, test.latex);
         for (int use = 0; use < 8; ++use) {
@@ -345,7 +354,7 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
                 EXPECT_EQ(std::bit_cast<uint64_t>(**replayed), std::bit_cast<uint64_t>(*expected))
                     << test.latex;
             }
-            // A tape is read when its pattern first comes; read or not, it saves as restored.
+            // Replayed in place, it saves as restored.
             EXPECT_EQ(restored->saved(), saved) << test.latex;
         }
         EXPECT_FALSE(restored->replayed(test.uncovered)) << test.latex;
@@ -366,18 +375,30 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
             << size << " bytes";
     }
     EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved + '\0'));
-    // The words "c", "a", "b" (bytes 0-6), their slots in key order (7-9), one tape (10) of
-    // three input shapes (11-14), one step (15): its operation (16), its left operand's source
-    // (17) and index (18).
+    // The words "c", "a", "b" and their slots in key order, then one tape: its header, the
+    // shapes of the three inputs, no constants, and one step computing a+b.
+    const size_t words = sizeof(detail::StateHeader);
+    const size_t slots = words + 3 * sizeof(detail::WordRecord);
+    const size_t tape = slots + 3 * sizeof(uint32_t);
+    const size_t shapes = tape + sizeof(detail::TapeHeader);
+    const size_t step = shapes + 3;
+    ASSERT_EQ(saved.size(), step + sizeof(detail::StepRecord));
     for (const auto& [position, byte] : std::vector<std::pair<size_t, char>>{
-             {0, '\x7F'},   // more words than bytes
-             {7, '\x03'},   // a slot beyond the words
-             {10, '\x05'},  // tapes that are not there
-             {11, '\x02'},  // a shape per word, not two
-             {12, '\x09'},  // no such shape
-             {16, '\x40'},  // no such operation
-             {17, '\x03'},  // no such source
-             {18, '\x05'},  // an input beyond the words
+             {0, '\x7F'},                                                // another mark
+             {offsetof(detail::StateHeader, size), '\x10'},              // another size
+             {offsetof(detail::StateHeader, words), '\x7F'},             // more words than bytes
+             {offsetof(detail::StateHeader, tapes), '\x05'},             // tapes not there
+             {words + offsetof(detail::WordRecord, begin), '\x7F'},      // a word beyond the text
+             {words + offsetof(detail::WordRecord, size), '\x00'},       // an empty word
+             {slots, '\x03'},                                            // a slot beyond the words
+             {slots + sizeof(uint32_t), '\x01'},                         // a slot twice
+             {tape + offsetof(detail::TapeHeader, steps), '\x02'},       // steps not there
+             {tape + offsetof(detail::TapeHeader, end), '\x03'},         // no such end
+             {tape + offsetof(detail::TapeHeader, result), '\x04'},      // a result after the last
+             {shapes, '\x09'},                                           // no such shape
+             {step + offsetof(detail::StepRecord, operation), '\x40'},   // no such operation
+             {step + offsetof(detail::StepRecord, negated), '\x04'},     // no such sign
+             {step + offsetof(detail::StepRecord, left), '\x03'},        // a result not yet made
          }) {
         std::string broken = saved;
         broken[position] = byte;
