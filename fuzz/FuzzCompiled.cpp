@@ -1,7 +1,8 @@
 // libFuzzer target for the compiled formulas: every formula of the triangle's formula file and
 // formula texts built from the input, evaluated with values from the input by the compiled form
-// and by the text, must give bit-identical results (or both none, or both NaN). A difference
-// stops the run.
+// and by the text, must give bit-identical results (or both none, or both NaN); and the written
+// value of every input value, and of quotients of two, found without the text must be the text's.
+// A difference stops the run.
 
 #include "knowledge/FormulaSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
@@ -203,7 +204,8 @@ void expectSame(const std::string& latex, const tavo::FormulaValues& values,
 
 // Stops the run where the written value's shortcuts read otherwise than the result text.
 void expectSameWritten(double value) {
-    const double fast = tavo::detail::writtenValue(value, tavo::TavoFormulaCalculation::kDecimalPlaces);
+    const double fast =
+        tavo::detail::writtenValue(value, tavo::TavoFormulaCalculation::kDecimalPlaces);
     const double text =
         tavo::detail::writtenValueByText(value, tavo::TavoFormulaCalculation::kDecimalPlaces);
     if ((std::isnan(fast) && std::isnan(text)) ||

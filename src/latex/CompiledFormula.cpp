@@ -102,7 +102,7 @@ CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> give
 CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
                                  std::string latex, bool withState)
     : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
-    kind_ = type_ == "Equation" ? Kind::kEquation
+    kind_ = type_ == "Equation"   ? Kind::kEquation
             : type_ == "Relation" ? Kind::kRelation
                                   : Kind::kOther;
     if (!withState) {
@@ -387,10 +387,9 @@ bool CompiledFormula::textOccursEarlier(const char* guard, const double* values,
         std::array<char, detail::kResultTextSize> result;
         // A result as the text writes it, an input or constant as it is put in.
         const std::string_view text =
-            index >= firstResult
-                ? detail::writtenDigits(result, unwritten_[index - firstResult],
-                                        TavoFormulaCalculation::kDecimalPlaces)
-                : plainDigits(plain, values[index]);
+            index >= firstResult ? detail::writtenDigits(result, unwritten_[index - firstResult],
+                                                         TavoFormulaCalculation::kDecimalPlaces)
+                                 : plainDigits(plain, values[index]);
         runSpans_.emplace_back(runText_.size(), text.size());
         runText_.append(text);
     }

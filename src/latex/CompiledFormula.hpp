@@ -70,8 +70,7 @@ class CompiledFormula {
     // saved() of the same formula), which it replays in place: `saved` must outlive the
     // formula, unchanged, like constant data built into the program. Absent when the bytes are
     // no such state.
-    static std::optional<CompiledFormula> restored(std::string type,
-                                                   std::vector<std::string> given,
+    static std::optional<CompiledFormula> restored(std::string type, std::vector<std::string> given,
                                                    std::string latex, std::string_view saved);
 
     // The result of the compilation that covers these values, absent where none does; the

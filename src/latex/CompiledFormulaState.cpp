@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -65,9 +65,10 @@ size_t checkedTape(std::string_view bytes, size_t words) {
     }
     const size_t firstResult = words + header.constants;
     for (size_t step = 0; step < header.steps; ++step) {
-        const auto record = loadRecord<StepRecord>(tape.data() + stepsAt + step * sizeof(StepRecord));
-        if (record.operation > kLastOperation || record.shape > kLastShape ||
-            record.negated > 3 || record.unused != 0 || record.left >= firstResult + step ||
+        const auto record =
+            loadRecord<StepRecord>(tape.data() + stepsAt + step * sizeof(StepRecord));
+        if (record.operation > kLastOperation || record.shape > kLastShape || record.negated > 3 ||
+            record.unused != 0 || record.left >= firstResult + step ||
             record.right >= firstResult + step) {
             return 0;
         }
@@ -108,8 +109,8 @@ size_t checkedTape(std::string_view bytes, size_t words) {
 std::string CompiledFormula::wordState(const std::vector<std::pair<uint32_t, uint32_t>>& words,
                                        std::string_view latex) {
     std::string state;
-    detail::appendRecord(state, StateHeader{detail::kStateMark, 0,
-                                            static_cast<uint32_t>(words.size()), 0});
+    detail::appendRecord(
+        state, StateHeader{detail::kStateMark, 0, static_cast<uint32_t>(words.size()), 0});
     std::vector<uint32_t> byKey;
     for (const auto& [begin, size] : words) {
         detail::appendRecord(state, WordRecord{begin, size});
@@ -229,12 +230,12 @@ std::optional<std::string> CompiledFormula::tapeBytes(const Tape& tape) const {
         if (guard.runs.size() > kMostIndices || guard.runsPerPlace > kMostIndices) {
             return std::nullopt;
         }
-        detail::appendRecord(
-            out, GuardRecord{static_cast<uint16_t>(guard.before),
-                             static_cast<uint8_t>((guard.startsWithDigits ? 1 : 0) |
-                                                  (guard.endsWithDigits ? 2 : 0)),
-                             0, static_cast<uint16_t>(guard.runsPerPlace),
-                             static_cast<uint16_t>(guard.runs.size())});
+        detail::appendRecord(out,
+                             GuardRecord{static_cast<uint16_t>(guard.before),
+                                         static_cast<uint8_t>((guard.startsWithDigits ? 1 : 0) |
+                                                              (guard.endsWithDigits ? 2 : 0)),
+                                         0, static_cast<uint16_t>(guard.runsPerPlace),
+                                         static_cast<uint16_t>(guard.runs.size())});
         for (const Operand& run : guard.runs) {
             detail::appendRecord(out, indexOf(run));
         }
@@ -248,9 +249,9 @@ std::optional<std::string> CompiledFormula::tapeBytes(const Tape& tape) const {
 }
 
 std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
-                                                        std::vector<std::string> given,
-                                                        std::string latex,
-                                                        std::string_view saved) {
+                                                         std::vector<std::string> given,
+                                                         std::string latex,
+                                                         std::string_view saved) {
     if (saved.size() < sizeof(StateHeader)) {
         return std::nullopt;
     }
@@ -262,8 +263,7 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
                                                                 : 0;
     if (header.mark != detail::kStateMark || header.size != saved.size() ||
         header.words > mostWords ||
-        (saved.size() - sizeof header) / (sizeof(WordRecord) + sizeof(uint32_t)) <
-            header.words) {
+        (saved.size() - sizeof header) / (sizeof(WordRecord) + sizeof(uint32_t)) < header.words) {
         return std::nullopt;
     }
     formula.saved_ = saved;
@@ -271,8 +271,8 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
     // Every word a piece of the text, and the slots in key order each word once.
     std::vector<bool> ranked(header.words);
     for (size_t slot = 0; slot < header.words; ++slot) {
-        const auto record = loadRecord<WordRecord>(saved.data() + sizeof header +
-                                                   slot * sizeof(WordRecord));
+        const auto record =
+            loadRecord<WordRecord>(saved.data() + sizeof header + slot * sizeof(WordRecord));
         const uint32_t ranked_ = formula.slotByRank(slot);
         if (record.size == 0 || record.begin > formula.latex_.size() ||
             formula.latex_.size() - record.begin < record.size || ranked_ >= header.words ||

@@ -58,10 +58,9 @@ void expectSameAsText(const std::string& type, const std::vector<std::string>& g
             // to the same.
             const std::optional<PlainKeyValues> plain = PlainKeyValues::of(values);
             const std::optional<SlotValues> slots = SlotValues::of(keys, values);
-            const std::optional<double> actual =
-                plain && round == 1   ? compiled.evaluate(*plain)
-                : slots && round == 2 ? compiled.evaluate(*slots)
-                                      : compiled.evaluate(values);
+            const std::optional<double> actual = plain && round == 1   ? compiled.evaluate(*plain)
+                                                 : slots && round == 2 ? compiled.evaluate(*slots)
+                                                                       : compiled.evaluate(values);
             const bool same = expected && actual ? (std::isnan(*expected) && std::isnan(*actual)) ||
                                                        std::bit_cast<uint64_t>(*expected) ==
                                                            std::bit_cast<uint64_t>(*actual)
@@ -155,7 +154,8 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
         // The text the evaluator looks for may stand earlier with other digits: for the values
         // of the last set, U-a ("20-1") occurs inside the difference before it ("120-1"), and
         // the evaluator computes that instead.
-        {"alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot \\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
+        {"alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot "
+         "\\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
          "{2\\cdot h_b\\cdot h_c})",
          {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}},
           {{"a", 6}, {"h_b", 4.1}, {"h_c", 5.2}, {"U", 21}},
@@ -211,9 +211,9 @@ TEST(ReductionTrace, TextOccursAtAPlaceOfTheSameShape) {
         {true, true, {"20"}, {"1205"}, true},
     };
     for (const Place& test : cases) {
-        EXPECT_EQ(detail::occursAt(test.startsWithDigits, test.endsWithDigits, test.target,
-                                   test.place),
-                  test.occurs)
+        EXPECT_EQ(
+            detail::occursAt(test.startsWithDigits, test.endsWithDigits, test.target, test.place),
+            test.occurs)
             << test.target.front() << " in " << test.place.front();
     }
 }
@@ -244,8 +244,8 @@ TEST(CompiledFormula, KeysThatAreNoPlainWordsAreLeftToTheText) {
 }
 
 TEST(SlotValues, TakeOnlyPlainKeysOfTheirTable) {
-    const auto keys = std::make_shared<const KeySlots>(
-        std::vector<std::string>{"b", "a", "\\beta", "h_a", "a"});
+    const auto keys =
+        std::make_shared<const KeySlots>(std::vector<std::string>{"b", "a", "\\beta", "h_a", "a"});
     EXPECT_EQ(keys->keys(), (std::vector<std::string>{"\\beta", "a", "b", "h_a"}));
     EXPECT_EQ(keys->slotOf("b"), 2u);
     EXPECT_EQ(keys->slotOf("c"), KeySlots::kNoSlot);
@@ -317,13 +317,17 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
          "alpha = \\arccos(\\frac{b^{2}+c^{2}-a^{2}}{2\\cdot b\\cdot c})",
          {{{"a", 5}, {"b", 8}, {"c", 7}}, {{"a", -5}, {"b", 8}, {"c", 7}}},
          {{"a", 5}, {"b", 8}}},
-        {"Equation", "U = a+b+c", {{{"a", 3}, {"b", 4}, {"c", 5}}}, {{"a", 3}, {"b", -4}, {"c", 5}}},
+        {"Equation",
+         "U = a+b+c",
+         {{{"a", 3}, {"b", 4}, {"c", 5}}},
+         {{"a", 3}, {"b", -4}, {"c", 5}}},
         {"Relation", "y = 2\\cdot x-1", {{{"a", 5}}, {{"a", -0.25}}}, {{"a", kNaN}}},
         {"Equation", "A = 12", {{}}, {{"\\beta", 1}}},
         // Values of the same signs whose digits put the text of U-a ("20-1") into the
         // difference before it ("120-1"): the restored guard leaves them to the text.
         {"Equation",
-         "alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot \\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
+         "alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot "
+         "\\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
          "{2\\cdot h_b\\cdot h_c})",
          {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}}},
          {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
@@ -371,7 +375,8 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
     const std::string saved = compiled.saved();
     ASSERT_EQ(compiled.compiledPatterns(), 1u);
     for (size_t size = 0; size < saved.size(); ++size) {
-        EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved.substr(0, size)))
+        EXPECT_FALSE(
+            CompiledFormula::restored("Equation", {"a", "b"}, latex, saved.substr(0, size)))
             << size << " bytes";
     }
     EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved + '\0'));
@@ -384,21 +389,21 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
     const size_t step = shapes + 3;
     ASSERT_EQ(saved.size(), step + sizeof(detail::StepRecord));
     for (const auto& [position, byte] : std::vector<std::pair<size_t, char>>{
-             {0, '\x7F'},                                                // another mark
-             {offsetof(detail::StateHeader, size), '\x10'},              // another size
-             {offsetof(detail::StateHeader, words), '\x7F'},             // more words than bytes
-             {offsetof(detail::StateHeader, tapes), '\x05'},             // tapes not there
-             {words + offsetof(detail::WordRecord, begin), '\x7F'},      // a word beyond the text
-             {words + offsetof(detail::WordRecord, size), '\x00'},       // an empty word
-             {slots, '\x03'},                                            // a slot beyond the words
-             {slots + sizeof(uint32_t), '\x01'},                         // a slot twice
-             {tape + offsetof(detail::TapeHeader, steps), '\x02'},       // steps not there
-             {tape + offsetof(detail::TapeHeader, end), '\x03'},         // no such end
-             {tape + offsetof(detail::TapeHeader, result), '\x04'},      // a result after the last
-             {shapes, '\x09'},                                           // no such shape
-             {step + offsetof(detail::StepRecord, operation), '\x40'},   // no such operation
-             {step + offsetof(detail::StepRecord, negated), '\x04'},     // no such sign
-             {step + offsetof(detail::StepRecord, left), '\x03'},        // a result not yet made
+             {0, '\x7F'},                                               // another mark
+             {offsetof(detail::StateHeader, size), '\x10'},             // another size
+             {offsetof(detail::StateHeader, words), '\x7F'},            // more words than bytes
+             {offsetof(detail::StateHeader, tapes), '\x05'},            // tapes not there
+             {words + offsetof(detail::WordRecord, begin), '\x7F'},     // a word beyond the text
+             {words + offsetof(detail::WordRecord, size), '\x00'},      // an empty word
+             {slots, '\x03'},                                           // a slot beyond the words
+             {slots + sizeof(uint32_t), '\x01'},                        // a slot twice
+             {tape + offsetof(detail::TapeHeader, steps), '\x02'},      // steps not there
+             {tape + offsetof(detail::TapeHeader, end), '\x03'},        // no such end
+             {tape + offsetof(detail::TapeHeader, result), '\x04'},     // a result after the last
+             {shapes, '\x09'},                                          // no such shape
+             {step + offsetof(detail::StepRecord, operation), '\x40'},  // no such operation
+             {step + offsetof(detail::StepRecord, negated), '\x04'},    // no such sign
+             {step + offsetof(detail::StepRecord, left), '\x03'},       // a result not yet made
          }) {
         std::string broken = saved;
         broken[position] = byte;

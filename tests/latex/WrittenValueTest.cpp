@@ -24,8 +24,12 @@ void expectWrittenAlike(double x, int places) {
         << std::hexfloat << x << " at " << places << " places: " << fast << " against " << text;
 }
 
-double nextAbove(double x) { return std::nextafter(x, std::numeric_limits<double>::infinity()); }
-double nextBelow(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
+double nextAbove(double x) {
+    return std::nextafter(x, std::numeric_limits<double>::infinity());
+}
+double nextBelow(double x) {
+    return std::nextafter(x, -std::numeric_limits<double>::infinity());
+}
 
 // The written value's shortcuts against the result text read back, on values where a shortcut
 // could round differently: the halfway mark between two kept digits, the edges of each
@@ -42,14 +46,13 @@ TEST(WrittenValue, ShortcutsReadAsTheText) {
         8191.999999999999, 8192.000000000001, 16384.1,
         // Below 0.1, where significant digits are kept instead, down to where no power of ten
         // scales exactly.
-        0.1, 0.09999999999999999, 0.099999999999995, 0.01, 1.23456789012345e-5,
-        1.0000000000005e-7, 9.9999999999995e-11, 1e-11, 1e-12, 1.2345678901235e-15, 1e-200,
+        0.1, 0.09999999999999999, 0.099999999999995, 0.01, 1.23456789012345e-5, 1.0000000000005e-7,
+        9.9999999999995e-11, 1e-11, 1e-12, 1.2345678901235e-15, 1e-200,
         // Whole numbers and short decimals, which read back as themselves.
         1, 2, 3, 7, 25, 1e15, 9007199254740993.0, 0.25, 0.3, 12.5, 38.21321070173819,
         // Both ends of the doubles, and the values that are no numbers.
         kMax, kTiny, 2.2250738585072014e-308, std::numeric_limits<double>::min() / 3,
-        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 0,
-        -0.0};
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 0, -0.0};
     for (const double value : hard) {
         for (const double x : {value, nextAbove(value), nextBelow(value)}) {
             for (const double signed_ : {x, -x}) {
