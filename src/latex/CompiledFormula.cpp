@@ -304,13 +304,12 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     const char* guard = steps + sizeof(detail::StepRecord) * header.steps;
     // One array of every value an operand reads: the inputs, the constants, the results.
     const size_t firstResult = wordCount_ + header.constants;
-    if (values_.size() < firstResult + header.steps) {
-        values_.resize(firstResult + header.steps);
-    }
-    if (unwritten_.size() < header.steps) {
-        unwritten_.resize(header.steps);
+    // The results before they are written, which a guard writes as the text does, after them.
+    if (values_.size() < firstResult + 2 * header.steps) {
+        values_.resize(firstResult + 2 * header.steps);
     }
     double* const values = values_.data();
+    double* const unwritten = values + firstResult + header.steps;
     std::copy(inputs.numbers.begin(), inputs.numbers.end(), values);
     std::memcpy(values + wordCount_, constants, sizeof(double) * header.constants);
     // The guards come in the order of their steps; the next one's step, or none.
@@ -320,7 +319,7 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     };
     const auto guarded = [&](size_t before) {
         for (; guardsLeft != 0 && nextGuarded() == before; --guardsLeft) {
-            if (textOccursEarlier(guard, values, firstResult)) {
+            if (textOccursEarlier(guard, values, firstResult, unwritten)) {
                 return true;
             }
             guard += sizeof(detail::GuardRecord) +
@@ -359,7 +358,7 @@ std::optional<std::optional<double>> CompiledFormula::replay(
             return std::nullopt;
         }
         values[firstResult + index] = written;
-        unwritten_[index] = value;
+        unwritten[index] = value;
     }
     if (nextGuard == header.steps && guarded(header.steps)) {
         return std::nullopt;
@@ -375,8 +374,8 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     return std::optional<double>();
 }
 
-bool CompiledFormula::textOccursEarlier(const char* guard, const double* values,
-                                        size_t firstResult) {
+bool CompiledFormula::textOccursEarlier(const char* guard, const double* values, size_t firstResult,
+                                        const double* unwritten) {
     const auto record = detail::loadRecord<detail::GuardRecord>(guard);
     const char* const runs = guard + sizeof record;
     runText_.clear();
@@ -387,7 +386,7 @@ bool CompiledFormula::textOccursEarlier(const char* guard, const double* values,
         std::array<char, detail::kResultTextSize> result;
         // A result as the text writes it, an input or constant as it is put in.
         const std::string_view text =
-            index >= firstResult ? detail::writtenDigits(result, unwritten_[index - firstResult],
+            index >= firstResult ? detail::writtenDigits(result, unwritten[index - firstResult],
                                                          TavoFormulaCalculation::kDecimalPlaces)
                                  : plainDigits(plain, values[index]);
         runSpans_.emplace_back(runText_.size(), text.size());
@@ -513,8 +512,11 @@ std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::Reduc
         return Operand{Operand::Source::kConstant, false, 0, *constant};
     };
     for (const detail::EarlierPlaces& places : trace.earlier) {
-        Guard guard{static_cast<uint32_t>(places.before), places.startsWithDigits,
-                    places.endsWithDigits, static_cast<uint32_t>(places.target.size()), {}};
+        Guard guard{static_cast<uint32_t>(places.before),
+                    places.startsWithDigits,
+                    places.endsWithDigits,
+                    static_cast<uint32_t>(places.target.size()),
+                    {}};
         const auto add = [&](const std::vector<std::string>& runs) {
             for (const std::string& run : runs) {
                 const std::optional<Operand> source = runOf(run, places.before);

@@ -152,8 +152,10 @@ class CompiledFormula {
     std::optional<std::optional<double>> replay(std::string_view tape, const Inputs& inputs,
                                                 std::vector<detail::TracedReduction>* replayed);
     // Whether the text a guard (its bytes at `guard`) looks for stands at one of its places,
-    // before the step it guards; `values` and `unwritten` as the replay holds them.
-    bool textOccursEarlier(const char* guard, const double* values, size_t firstResult);
+    // before the step it guards; `values` and `unwritten` (the results before they were
+    // written) as the replay holds them.
+    bool textOccursEarlier(const char* guard, const double* values, size_t firstResult,
+                           const double* unwritten);
     std::optional<double> compile(const FormulaValues& values, const Inputs& inputs);
     std::optional<Tape> tapeOf(const detail::ReductionTrace& trace,
                                const std::optional<double>& result, const Inputs& inputs) const;
@@ -195,10 +197,10 @@ class CompiledFormula {
     std::shared_ptr<const KeySlots> slotKeys_;
     std::vector<uint32_t> wordSlots_;
     uint32_t relationSlot_ = KeySlots::kNoSlot;
-    Inputs inputs_;                  // scratch of evaluate
-    std::vector<double> values_;     // scratch of replay: inputs, constants, written results
-    std::vector<double> unwritten_;  // scratch of replay: the results before they are written
-    std::string runText_;            // scratch of textOccursEarlier
+    Inputs inputs_;  // scratch of evaluate
+    // Scratch of replay: inputs, constants, written results, the results before they are written.
+    std::vector<double> values_;
+    std::string runText_;  // scratch of textOccursEarlier
     std::vector<std::pair<size_t, size_t>> runSpans_;
     std::vector<std::string_view> runViews_;
     int uses_ = 0;

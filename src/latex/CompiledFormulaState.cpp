@@ -268,18 +268,22 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
     }
     formula.saved_ = saved;
     formula.readHeader();
-    // Every word a piece of the text, and the slots in key order each word once.
-    std::vector<bool> ranked(header.words);
+    // Every word a piece of the text, and the slots in key order: strictly rising words, which
+    // takes each slot once.
     for (size_t slot = 0; slot < header.words; ++slot) {
         const auto record =
             loadRecord<WordRecord>(saved.data() + sizeof header + slot * sizeof(WordRecord));
-        const uint32_t ranked_ = formula.slotByRank(slot);
         if (record.size == 0 || record.begin > formula.latex_.size() ||
-            formula.latex_.size() - record.begin < record.size || ranked_ >= header.words ||
-            ranked[ranked_]) {
+            formula.latex_.size() - record.begin < record.size) {
             return std::nullopt;
         }
-        ranked[ranked_] = true;
+    }
+    for (size_t rank = 0; rank < header.words; ++rank) {
+        const uint32_t slot = formula.slotByRank(rank);
+        if (slot >= header.words ||
+            (rank > 0 && !(formula.word(formula.slotByRank(rank - 1)) < formula.word(slot)))) {
+            return std::nullopt;
+        }
     }
     size_t at = formula.tapesAt_;
     for (size_t tape = 0; tape < header.tapes; ++tape) {

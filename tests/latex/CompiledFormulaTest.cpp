@@ -389,18 +389,19 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
     const size_t step = shapes + 3;
     ASSERT_EQ(saved.size(), step + sizeof(detail::StepRecord));
     for (const auto& [position, byte] : std::vector<std::pair<size_t, char>>{
-             {0, '\x7F'},                                               // another mark
-             {offsetof(detail::StateHeader, size), '\x10'},             // another size
-             {offsetof(detail::StateHeader, words), '\x7F'},            // more words than bytes
-             {offsetof(detail::StateHeader, tapes), '\x05'},            // tapes not there
-             {words + offsetof(detail::WordRecord, begin), '\x7F'},     // a word beyond the text
-             {words + offsetof(detail::WordRecord, size), '\x00'},      // an empty word
-             {slots, '\x03'},                                           // a slot beyond the words
-             {slots + sizeof(uint32_t), '\x01'},                        // a slot twice
-             {tape + offsetof(detail::TapeHeader, steps), '\x02'},      // steps not there
-             {tape + offsetof(detail::TapeHeader, end), '\x03'},        // no such end
-             {tape + offsetof(detail::TapeHeader, result), '\x04'},     // a result after the last
-             {shapes, '\x09'},                                          // no such shape
+             {0, '\x7F'},                                            // another mark
+             {offsetof(detail::StateHeader, size), '\x10'},          // another size
+             {offsetof(detail::StateHeader, words), '\x7F'},         // more words than bytes
+             {offsetof(detail::StateHeader, tapes), '\x05'},         // tapes not there
+             {words + offsetof(detail::WordRecord, begin), '\x7F'},  // a word beyond the text
+             {words + offsetof(detail::WordRecord, size), '\x00'},   // an empty word
+             {slots, '\x03'},                                        // a slot beyond the words
+             {slots + sizeof(uint32_t), '\x01'},                     // a slot twice
+             {slots, '\x00'},                                        // the words out of key order
+             {tape + offsetof(detail::TapeHeader, steps), '\x02'},   // steps not there
+             {tape + offsetof(detail::TapeHeader, end), '\x03'},     // no such end
+             {tape + offsetof(detail::TapeHeader, result), '\x04'},  // a result after the last
+             {shapes, '\x09'},                                       // no such shape
              {step + offsetof(detail::StepRecord, operation), '\x40'},  // no such operation
              {step + offsetof(detail::StepRecord, negated), '\x04'},    // no such sign
              {step + offsetof(detail::StepRecord, left), '\x03'},       // a result not yet made
