@@ -95,13 +95,29 @@ std::vector<std::pair<uint32_t, uint32_t>> wordsOf(std::string_view text) {
 
 }  // namespace
 
-CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
-                                 std::string latex)
-    : CompiledFormula(std::move(type), std::move(given), std::move(latex), true) {}
+std::unique_ptr<const CompiledFormula::HeldTexts> CompiledFormula::held(
+    std::string type, std::vector<std::string> given, std::string latex) {
+    return std::make_unique<const HeldTexts>(
+        HeldTexts{std::move(type), std::move(given), std::move(latex)});
+}
 
 CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
-                                 std::string latex, bool withState)
-    : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
+                                 std::string latex) {
+    auto texts = held(std::move(type), std::move(given), std::move(latex));
+    const Texts views = textsOf(*texts);
+    *this = CompiledFormula(std::move(texts), views, true);
+}
+
+CompiledFormula::CompiledFormula(Texts texts) : CompiledFormula(nullptr, texts, true) {}
+
+bool CompiledFormula::views(const Texts& texts) const {
+    return texts.type.data() == type_.data() && texts.type.size() == type_.size() &&
+           texts.given == given_ && texts.latex.data() == latex_.data() &&
+           texts.latex.size() == latex_.size();
+}
+
+CompiledFormula::CompiledFormula(std::unique_ptr<const HeldTexts> held, Texts texts, bool withState)
+    : held_(std::move(held)), type_(texts.type), given_(texts.given), latex_(texts.latex) {
     kind_ = type_ == "Equation"   ? Kind::kEquation
             : type_ == "Relation" ? Kind::kRelation
                                   : Kind::kOther;
@@ -113,7 +129,7 @@ CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> give
         words = wordsOf(latex_);
     } else if (kind_ == Kind::kRelation) {
         for (const auto& each : wordsOf(latex_)) {
-            if (std::string_view(latex_).substr(each.first, each.second) == "x") {
+            if (latex_.substr(each.first, each.second) == "x") {
                 words.push_back(each);
             }
         }
@@ -126,7 +142,7 @@ std::optional<double> CompiledFormula::textual(const FormulaValues& values,
                                                detail::ReductionTrace* trace) const {
     TavoFormulaCalculation calculation;
     calculation.trace = trace;
-    return calculation.evaluate(type_, given_, latex_, values);
+    return calculation.evaluate(type_, *given_, latex_, values);
 }
 
 std::optional<PlainKeyValues> PlainKeyValues::of(const FormulaValues& values) {
@@ -156,7 +172,7 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool p
     };
     if (kind_ == Kind::kRelation) {
         // evaluate has made sure that the first given value is known.
-        return wordCount_ == 0 || put(0, values.find(given_.front())->second);
+        return wordCount_ == 0 || put(0, values.find(given_->front())->second);
     }
     if (kind_ != Kind::kEquation) {
         return true;
@@ -203,7 +219,7 @@ bool CompiledFormula::gather(const SlotValues& values, Inputs& inputs) const {
 }
 
 bool CompiledFormula::lacksRelationValue(const FormulaValues& values) const {
-    return kind_ == Kind::kRelation && (given_.empty() || !values.contains(given_.front()));
+    return kind_ == Kind::kRelation && (given_->empty() || !values.contains(given_->front()));
 }
 
 std::optional<std::optional<double>> CompiledFormula::replayCovering(const Inputs& inputs) {
@@ -244,7 +260,7 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
         for (size_t slot = 0; slot < wordCount_; ++slot) {
             wordSlots_[slot] = slotKeys_->slotOf(word(slot));
         }
-        relationSlot_ = given_.empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_.front());
+        relationSlot_ = given_->empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_->front());
     }
     // Every key of the values has a slot, so a key without one has no value.
     if (kind_ == Kind::kRelation && !values.isKnown(relationSlot_)) {
@@ -561,7 +577,7 @@ FormulaValues CompiledFormula::varied(const FormulaValues& values, int variant) 
         }
     };
     if (kind_ == Kind::kRelation) {
-        vary(changed.find(given_.front())->second, 0);
+        vary(changed.find(given_->front())->second, 0);
         return changed;
     }
     for (size_t slot = 0; slot < wordCount_; ++slot) {

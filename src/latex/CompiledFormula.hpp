@@ -47,6 +47,18 @@ class CompiledFormula {
   public:
     CompiledFormula(std::string type, std::vector<std::string> given, std::string latex);
 
+    // A formula's type, given keys and text as the compiled form views them: they must outlive
+    // it, unchanged, as a formula's own fields do.
+    struct Texts {
+        std::string_view type;
+        const std::vector<std::string>* given;
+        std::string_view latex;
+    };
+    // The compiled form of these texts, which it views instead of copying them.
+    explicit CompiledFormula(Texts texts);
+    // Whether it was made from these very texts, at the same places.
+    bool views(const Texts& texts) const;
+
     // TavoFormulaCalculation().evaluate(type, given, latex, values), bit for bit.
     std::optional<double> evaluate(const FormulaValues& values);
     // The same for values whose keys are known to be plain words, which many formulas are
@@ -72,6 +84,8 @@ class CompiledFormula {
     // no such state.
     static std::optional<CompiledFormula> restored(std::string type, std::vector<std::string> given,
                                                    std::string latex, std::string_view saved);
+    // The same, viewing the texts.
+    static std::optional<CompiledFormula> restored(Texts texts, std::string_view saved);
 
     // The result of the compilation that covers these values, absent where none does; the
     // text is not evaluated and nothing is compiled.
@@ -181,10 +195,17 @@ class CompiledFormula {
     // How the type puts values in; told once, not by comparing the type's text per evaluation.
     enum class Kind : uint8_t { kEquation, kRelation, kOther };
 
-    std::string type_;
+    // The texts, held where they were given as copies.
+    struct HeldTexts {
+        std::string type;
+        std::vector<std::string> given;
+        std::string latex;
+    };
+    std::unique_ptr<const HeldTexts> held_;
+    std::string_view type_;
+    const std::vector<std::string>* given_ = nullptr;
+    std::string_view latex_;
     Kind kind_ = Kind::kOther;
-    std::vector<std::string> given_;
-    std::string latex_;
     // The state: the words and tapes, viewed in constant bytes where the formula was restored,
     // held here where it was made or has grown at run time.
     std::string_view saved_;
@@ -207,9 +228,11 @@ class CompiledFormula {
     int failures_ = 0;
     bool compileOnFirstUse_ = false;
 
-    // Without a state, which the public constructor makes and restored() takes from its bytes.
-    CompiledFormula(std::string type, std::vector<std::string> given, std::string latex,
-                    bool withState);
+    // Without a state, which the public constructors make and restored() takes from its bytes.
+    CompiledFormula(std::unique_ptr<const HeldTexts> held, Texts texts, bool withState);
+    static std::unique_ptr<const HeldTexts> held(std::string type, std::vector<std::string> given,
+                                                 std::string latex);
+    static Texts textsOf(const HeldTexts& held) { return {held.type, &held.given, held.latex}; }
 };
 
 }  // namespace tavo

@@ -139,7 +139,7 @@ void CompiledFormula::readHeader() {
 std::string_view CompiledFormula::word(size_t slot) const {
     const auto record =
         loadRecord<WordRecord>(state().data() + sizeof(StateHeader) + slot * sizeof(WordRecord));
-    return std::string_view(latex_).substr(record.begin, record.size);
+    return latex_.substr(record.begin, record.size);
 }
 
 uint32_t CompiledFormula::slotByRank(size_t rank) const {
@@ -252,11 +252,20 @@ std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
                                                          std::vector<std::string> given,
                                                          std::string latex,
                                                          std::string_view saved) {
+    auto texts = held(std::move(type), std::move(given), std::move(latex));
+    std::optional<CompiledFormula> formula = restored(textsOf(*texts), saved);
+    if (formula) {
+        formula->held_ = std::move(texts);
+    }
+    return formula;
+}
+
+std::optional<CompiledFormula> CompiledFormula::restored(Texts texts, std::string_view saved) {
     if (saved.size() < sizeof(StateHeader)) {
         return std::nullopt;
     }
     const auto header = loadRecord<StateHeader>(saved.data());
-    CompiledFormula formula(std::move(type), std::move(given), std::move(latex), false);
+    CompiledFormula formula(nullptr, texts, false);
     // Words only where the type puts values in: a relation its one "x".
     const size_t mostWords = formula.kind_ == Kind::kEquation   ? saved.size()
                              : formula.kind_ == Kind::kRelation ? 1

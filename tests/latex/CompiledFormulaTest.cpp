@@ -1,4 +1,5 @@
 #include "latex/CompiledFormula.hpp"
+#include "latex/CompiledFormulaCache.hpp"
 #include "latex/ReductionTrace.hpp"
 #include "latex/SlotValues.hpp"
 #include "latex/TapeRecords.hpp"
@@ -414,6 +415,21 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
     EXPECT_FALSE(CompiledFormula::restored("Other", {"a", "b"}, latex, saved))
         << "another type puts no words in";
     EXPECT_TRUE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved));
+}
+
+// The cache's compiled form views the formula's texts: given texts at other places, it compiles
+// them afresh instead of reading the old ones.
+TEST(CompiledFormulaCache, FollowsTheTextsItIsGiven) {
+    CompiledFormulaCache cache;
+    const std::vector<std::string> given{"a"};
+    const std::vector<std::string> otherGiven{"a"};
+    const std::string sum = "y = a+1";
+    const std::string product = "y = a\\cdot 3";
+    const FormulaValues values{{"a", 2}};
+    EXPECT_EQ(cache.evaluate("Equation", given, sum, values), 3);
+    EXPECT_EQ(cache.evaluate("Equation", given, product, values), 6);
+    EXPECT_EQ(cache.evaluate("Relation", otherGiven, "x-1", values), 1);
+    EXPECT_EQ(cache.evaluate("Equation", given, sum, values), 3);
 }
 
 }  // namespace
