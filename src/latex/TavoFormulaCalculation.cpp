@@ -147,9 +147,7 @@ constexpr std::array<double, 16> kShortFrom = [] {
 // with the scale is one rounded product and the remainder an exact fused multiply-add gives.
 // The text rounds the shortest digits that read back as the value, and those lie in the
 // value's interval halfway to its neighbours. Where that interval keeps clear of the halfway
-// mark between two kept digits, the text rounds as the value does; where the nearest decimal of
-// these places reads back as the value, the shortest digits have no more places and the text is
-// the value.
+// mark between two kept digits, the text rounds as the value does.
 std::optional<double> roundedExactly(double magnitude, double scale) {
     constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
     const double high = magnitude * scale;
@@ -170,10 +168,23 @@ std::optional<double> roundedExactly(double magnitude, double scale) {
     // of the fraction and of this bound.
     const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
     const double halfGap = (next - magnitude) * scale * 0.5 + 0x1p-50;
-    const int64_t units = whole + (fraction > 0.5 ? 1 : 0);
-    const double rounded = static_cast<double>(units) / scale;
-    if (std::fabs(fraction - 0.5) > halfGap || rounded == magnitude) {
-        return rounded;
+    if (std::fabs(fraction - 0.5) > halfGap) {
+        return static_cast<double>(whole + (fraction > 0.5 ? 1 : 0)) / scale;
+    }
+    // The interval holds the halfway mark. Where a decimal of these places reads back as the
+    // value, the shortest digits have no more places, and the text is the value.
+    if (static_cast<double>(whole) / scale == magnitude ||
+        static_cast<double>(whole + 1) / scale == magnitude) {
+        return magnitude;
+    }
+    // Where the halfway mark itself reads back as the value, and the interval is too narrow to
+    // hold another decimal of one more place, the shortest digits are the mark: a tie, which
+    // the text rounds to the even digit. Results of values written with a place more are such.
+    constexpr int64_t kMostTenths = (int64_t{1} << 53) / 10 - 1;
+    const double tenthScale = scale * 10;
+    if (tenthScale <= 1e22 && whole < kMostTenths && (next - magnitude) * tenthScale < 0.99 &&
+        static_cast<double>(whole * 10 + 5) / tenthScale == magnitude) {
+        return static_cast<double>(whole + (whole % 2)) / scale;
     }
     return std::nullopt;
 }
