@@ -143,20 +143,29 @@ constexpr std::array<double, 16> kShortFrom = [] {
 }();
 
 // `magnitude` (positive, finite) rounded to the places of `scale` (10^places) as the result
-// text rounds it, where that is proven without the text: absent otherwise. The exact product
-// with the scale is one rounded product and the remainder an exact fused multiply-add gives.
-// The text rounds the shortest digits that read back as the value, and those lie in the
-// value's interval halfway to its neighbours. Where that interval keeps clear of the halfway
-// mark between two kept digits, the text rounds as the value does.
+// text rounds it, where that is proven without the text: absent otherwise. The text rounds the
+// shortest digits that read back as the value, and those lie in the value's interval halfway to
+// its neighbours. Where that interval keeps clear of the halfway mark between two kept digits,
+// the text rounds as the value does.
 std::optional<double> roundedExactly(double magnitude, double scale) {
     constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
     const double high = magnitude * scale;
     if (!(high < kExactIntegers)) {
         return std::nullopt;
     }
-    const double low = std::fma(magnitude, scale, -high);
+    // The gap to the next double above, the wider one, scaled: the rounded product lies within
+    // one gap of the exact one, the shortest digits within half a gap of the value. Most values
+    // are decided by the rounded product alone, with room for both.
+    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    const double gap = (next - magnitude) * scale;
     auto whole = static_cast<int64_t>(high);
-    double fraction = (high - static_cast<double>(whole)) + low;
+    double fraction = high - static_cast<double>(whole);  // exact
+    if (std::fabs(fraction - 0.5) > 2 * gap + 0x1p-50) {
+        return static_cast<double>(whole + (fraction > 0.5 ? 1 : 0)) / scale;
+    }
+    // The exact product: the rounded one and the remainder a fused multiply-add gives.
+    const double low = std::fma(magnitude, scale, -high);
+    fraction += low;
     if (fraction < 0) {
         --whole;
         fraction += 1;
@@ -164,11 +173,8 @@ std::optional<double> roundedExactly(double magnitude, double scale) {
         ++whole;
         fraction -= 1;
     }
-    // Half the gap to the next double above, the wider one, scaled; and room for the rounding
-    // of the fraction and of this bound.
-    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
-    const double halfGap = (next - magnitude) * scale * 0.5 + 0x1p-50;
-    if (std::fabs(fraction - 0.5) > halfGap) {
+    // Room for the rounding of the fraction and of this bound.
+    if (std::fabs(fraction - 0.5) > gap * 0.5 + 0x1p-50) {
         return static_cast<double>(whole + (fraction > 0.5 ? 1 : 0)) / scale;
     }
     // The interval holds the halfway mark. Where a decimal of these places reads back as the
