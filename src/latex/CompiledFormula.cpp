@@ -138,6 +138,19 @@ CompiledFormula::CompiledFormula(std::unique_ptr<const HeldTexts> held, Texts te
     readHeader();
 }
 
+// Here rather than beside the rest of the state: gather reads them for every word.
+std::string_view CompiledFormula::word(size_t slot) const {
+    const auto record = detail::loadRecord<detail::WordRecord>(
+        state().data() + sizeof(detail::StateHeader) + slot * sizeof(detail::WordRecord));
+    return latex_.substr(record.begin, record.size);
+}
+
+uint32_t CompiledFormula::slotByRank(size_t rank) const {
+    return detail::loadRecord<uint32_t>(state().data() + sizeof(detail::StateHeader) +
+                                        sizeof(detail::WordRecord) * wordCount_ +
+                                        sizeof(uint32_t) * rank);
+}
+
 std::optional<double> CompiledFormula::textual(const FormulaValues& values,
                                                detail::ReductionTrace* trace) const {
     TavoFormulaCalculation calculation;

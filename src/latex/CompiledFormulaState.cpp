@@ -136,17 +136,6 @@ void CompiledFormula::readHeader() {
                                      (sizeof(WordRecord) + sizeof(uint32_t)) * header.words);
 }
 
-std::string_view CompiledFormula::word(size_t slot) const {
-    const auto record =
-        loadRecord<WordRecord>(state().data() + sizeof(StateHeader) + slot * sizeof(WordRecord));
-    return latex_.substr(record.begin, record.size);
-}
-
-uint32_t CompiledFormula::slotByRank(size_t rank) const {
-    return loadRecord<uint32_t>(state().data() + sizeof(StateHeader) +
-                                sizeof(WordRecord) * wordCount_ + sizeof(uint32_t) * rank);
-}
-
 void CompiledFormula::addTape(std::string_view tape) {
     if (ownState_.empty()) {
         ownState_ = std::string(saved_);
