@@ -28,18 +28,27 @@ KeySlots::KeySlots(std::vector<std::string> keys) : keys_(std::move(keys)) {
 }
 
 uint32_t KeySlots::hashOf(std::string_view key) {
-    uint32_t hash = 2166136261u;  // FNV-1a
-    for (const char c : key) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    // A key's length and its first and last characters tell the keys of a table apart well
+    // enough, at a cost that does not grow with the key; mixed by one multiplication.
+    if (key.empty()) {
+        return 0;
     }
-    return hash;
+    const uint32_t mixed = static_cast<uint32_t>(key.size()) << 16 |
+                           static_cast<uint32_t>(static_cast<unsigned char>(key.front())) << 8 |
+                           static_cast<unsigned char>(key.back());
+    return (mixed * 2654435769u) >> 16;
 }
 
 uint32_t KeySlots::slotOf(std::string_view key) const {
     const size_t mask = buckets_.size() - 1;
     for (size_t bucket = hashOf(key) & mask;; bucket = (bucket + 1) & mask) {
         const uint32_t slot = buckets_[bucket];
-        if (slot == kNoSlot || keys_[slot] == key) {
+        if (slot == kNoSlot) {
+            return slot;
+        }
+        const std::string& candidate = keys_[slot];
+        if (candidate.size() == key.size() &&
+            std::equal(key.begin(), key.end(), candidate.begin())) {
             return slot;
         }
     }
