@@ -147,22 +147,42 @@ constexpr std::array<double, 16> kShortFrom = [] {
 // shortest digits that read back as the value, and those lie in the value's interval halfway to
 // its neighbours. Where that interval keeps clear of the halfway mark between two kept digits,
 // the text rounds as the value does.
-std::optional<double> roundedExactly(double magnitude, double scale) {
-    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+
+// The gap to the next double above `magnitude`, the wider one, scaled.
+inline double scaledGap(double magnitude, double scale) {
+    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    return (next - magnitude) * scale;
+}
+
+// The first step of roundedExactly, which decides most values: the rounded product lies within
+// one gap of the exact one, the shortest digits within half a gap of the value; where the
+// rounded product keeps clear of the halfway mark by both, it tells the rounding alone.
+inline std::optional<double> roundedByProduct(double magnitude, double scale) {
     const double high = magnitude * scale;
     if (!(high < kExactIntegers)) {
         return std::nullopt;
     }
-    // The gap to the next double above, the wider one, scaled: the rounded product lies within
-    // one gap of the exact one, the shortest digits within half a gap of the value. Most values
-    // are decided by the rounded product alone, with room for both.
-    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
-    const double gap = (next - magnitude) * scale;
-    auto whole = static_cast<int64_t>(high);
-    double fraction = high - static_cast<double>(whole);  // exact
-    if (std::fabs(fraction - 0.5) > 2 * gap + 0x1p-50) {
+    const auto whole = static_cast<int64_t>(high);
+    const double fraction = high - static_cast<double>(whole);  // exact
+    if (std::fabs(fraction - 0.5) > 2 * scaledGap(magnitude, scale) + 0x1p-50) {
         return static_cast<double>(whole + (fraction > 0.5 ? 1 : 0)) / scale;
     }
+    return std::nullopt;
+}
+
+std::optional<double> roundedExactly(double magnitude, double scale) {
+    if (const std::optional<double> rounded = roundedByProduct(magnitude, scale)) {
+        return rounded;
+    }
+    const double high = magnitude * scale;
+    if (!(high < kExactIntegers)) {
+        return std::nullopt;
+    }
+    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    const double gap = scaledGap(magnitude, scale);
+    auto whole = static_cast<int64_t>(high);
+    double fraction = high - static_cast<double>(whole);
     // The exact product: the rounded one and the remainder a fused multiply-add gives.
     const double low = std::fma(magnitude, scale, -high);
     fraction += low;
@@ -344,14 +364,17 @@ double detail::writtenValueByText(double x, int decimalPlaces) {
     return numberValue(text).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
-double detail::writtenValue(double x, int decimalPlaces) {
+namespace {
+
+// writtenValue apart from its most common case, which it keeps out of the way of that case.
+[[gnu::noinline]] double writtenValueOtherwise(double x, int decimalPlaces) {
     if (x == 0) {
         return 0;
     }
     const double magnitude = std::fabs(x);
     if (decimalPlaces < 0 || decimalPlaces >= static_cast<int>(kShortFrom.size()) ||
         !(magnitude <= std::numeric_limits<double>::max())) {
-        return writtenValueByText(x, decimalPlaces);  // NaN, an infinity, an unusual precision
+        return detail::writtenValueByText(x, decimalPlaces);  // NaN, infinity, odd precision
     }
     const auto places = static_cast<size_t>(decimalPlaces);
     if (magnitude >= kShortFrom[places]) {
@@ -364,7 +387,24 @@ double detail::writtenValue(double x, int decimalPlaces) {
             return x < 0 && *rounded != 0 ? -*rounded : *rounded;
         }
     }
-    return writtenValueByText(x, decimalPlaces);
+    return detail::writtenValueByText(x, decimalPlaces);
+}
+
+}  // namespace
+
+double detail::writtenValue(double x, int decimalPlaces) {
+    // The most common case: at least 0.1, where the kept places are the decimal places, and
+    // decided by the rounded product, in a few instructions and no call.
+    const double magnitude = std::fabs(x);
+    if (magnitude >= 0.1 && decimalPlaces >= 0 &&
+        decimalPlaces < static_cast<int>(kShortFrom.size()) &&
+        magnitude < kShortFrom[static_cast<size_t>(decimalPlaces)]) {
+        if (const std::optional<double> rounded = roundedByProduct(
+                magnitude, kExactPowersOfTen[static_cast<size_t>(decimalPlaces)])) {
+            return x < 0 && *rounded != 0 ? -*rounded : *rounded;
+        }
+    }
+    return writtenValueOtherwise(x, decimalPlaces);
 }
 
 TavoFormulaCalculation::TavoFormulaCalculation()
