@@ -340,7 +340,9 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     double* const values = values_.data();
     double* const unwritten = values + firstResult + header.steps;
     std::copy(inputs.numbers.begin(), inputs.numbers.end(), values);
-    std::memcpy(values + wordCount_, constants, sizeof(double) * header.constants);
+    if (header.constants != 0) {  // a tape of nothing may meet an array of nothing
+        std::memcpy(values + wordCount_, constants, sizeof(double) * header.constants);
+    }
     // The guards come in the order of their steps; the next one's step, or none.
     size_t guardsLeft = header.guards;
     const auto nextGuarded = [&guard, &guardsLeft]() -> size_t {

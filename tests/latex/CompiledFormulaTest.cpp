@@ -162,6 +162,9 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
           {{"a", 6}, {"h_b", 4.1}, {"h_c", 5.2}, {"U", 21}},
           {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
          true},
+        // Nothing to compute: a tape of no inputs, constants or steps.
+        {"y=", {{{"a", 5}}}, true},
+        {"y=\\alpha", {{{"a", 5}}}, true},
         // Digits put in next to other digits run together with them.
         {"(a)3+1", {{{"a", 5}}, {{"a", 2.5}}}, false},
         {"a.5\\cdot2", {{{"a", 5}}, {{"a", 2.5}}}, false},
