@@ -1,7 +1,8 @@
 // libFuzzer target for the compiled formulas: every formula of the triangle's formula file and
 // formula texts built from the input, evaluated with values from the input by the compiled form
-// and by the text, must give bit-identical results (or both none, or both NaN). A difference
-// stops the run.
+// and by the text, must give bit-identical results (or both none, or both NaN); and the written
+// value of every input value, and of quotients of two, found without the text must be the text's.
+// A difference stops the run.
 
 #include "knowledge/FormulaSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
@@ -201,6 +202,20 @@ void expectSame(const std::string& latex, const tavo::FormulaValues& values,
     std::abort();
 }
 
+// Stops the run where the written value's shortcuts read otherwise than the result text.
+void expectSameWritten(double value) {
+    const double fast =
+        tavo::detail::writtenValue(value, tavo::TavoFormulaCalculation::kDecimalPlaces);
+    const double text =
+        tavo::detail::writtenValueByText(value, tavo::TavoFormulaCalculation::kDecimalPlaces);
+    if ((std::isnan(fast) && std::isnan(text)) ||
+        std::bit_cast<uint64_t>(fast) == std::bit_cast<uint64_t>(text)) {
+        return;
+    }
+    std::fprintf(stderr, "written value of %a: %a, text %a\n", value, fast, text);
+    std::abort();
+}
+
 // A table of the keys, for the values by slot.
 const std::shared_ptr<const tavo::KeySlots>& keySlots() {
     static const auto table = std::make_shared<const tavo::KeySlots>(
@@ -224,6 +239,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const uint8_t presence = bytes.next();
             if (presence % 8 != 0) {
                 values[key] = nextValue(bytes, earlier);
+                // The value, and quotients with the one before, whose digits run on.
+                expectSameWritten(values[key]);
+                if (!earlier.empty()) {
+                    expectSameWritten(values[key] / earlier.back());
+                    expectSameWritten(earlier.back() / values[key]);
+                }
                 earlier.push_back(values[key]);
             }
         }

@@ -1,12 +1,14 @@
 #include "latex/CompiledFormula.hpp"
 
 #include "latex/ExpressionScan.hpp"
+#include "latex/TapeRecords.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <utility>
@@ -67,9 +69,10 @@ bool takesOneOperand(detail::Operation operation) {
            operation != Operation::kRoot && operation != Operation::kFrac;
 }
 
-// The maximal runs of word characters of `text`, each once, in order of appearance.
-std::vector<std::string> wordsOf(std::string_view text) {
-    std::vector<std::string> words;
+// The maximal runs of word characters of `text`, each once, in order of appearance: where each
+// first stands and its length.
+std::vector<std::pair<uint32_t, uint32_t>> wordsOf(std::string_view text) {
+    std::vector<std::pair<uint32_t, uint32_t>> words;
     for (size_t start = 0; start < text.size();) {
         if (!detail::isWordCharacter(text[start])) {
             ++start;
@@ -79,9 +82,11 @@ std::vector<std::string> wordsOf(std::string_view text) {
         while (end < text.size() && detail::isWordCharacter(text[end])) {
             ++end;
         }
-        std::string word(text.substr(start, end - start));
-        if (std::find(words.begin(), words.end(), word) == words.end()) {
-            words.push_back(std::move(word));
+        const std::string_view word = text.substr(start, end - start);
+        if (std::none_of(words.begin(), words.end(), [text, word](const auto& each) {
+                return text.substr(each.first, each.second) == word;
+            })) {
+            words.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(word.size()));
         }
         start = end;
     }
@@ -90,40 +95,67 @@ std::vector<std::string> wordsOf(std::string_view text) {
 
 }  // namespace
 
-CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
-                                 std::string latex)
-    : CompiledFormula(std::move(type), std::move(given), std::move(latex), std::nullopt) {}
+std::unique_ptr<const CompiledFormula::HeldTexts> CompiledFormula::held(
+    std::string type, std::vector<std::string> given, std::string latex) {
+    return std::make_unique<const HeldTexts>(
+        HeldTexts{std::move(type), std::move(given), std::move(latex)});
+}
 
 CompiledFormula::CompiledFormula(std::string type, std::vector<std::string> given,
-                                 std::string latex, std::optional<std::vector<std::string>> words)
-    : type_(std::move(type)), given_(std::move(given)), latex_(std::move(latex)) {
-    const bool restoring = words.has_value();
-    if (type_ == "Equation") {
-        kind_ = Kind::kEquation;
-        words_ = words ? std::move(*words) : wordsOf(latex_);
-    } else if (type_ == "Relation") {
-        kind_ = Kind::kRelation;
-        if (words) {
-            words_ = std::move(*words);
-        } else if (const std::vector<std::string> all = wordsOf(latex_);
-                   std::find(all.begin(), all.end(), "x") != all.end()) {
-            words_.emplace_back("x");
+                                 std::string latex) {
+    auto texts = held(std::move(type), std::move(given), std::move(latex));
+    const Texts views = textsOf(*texts);
+    *this = CompiledFormula(std::move(texts), views, true);
+}
+
+CompiledFormula::CompiledFormula(Texts texts) : CompiledFormula(nullptr, texts, true) {}
+
+bool CompiledFormula::views(const Texts& texts) const {
+    return texts.type.data() == type_.data() && texts.type.size() == type_.size() &&
+           texts.given == given_ && texts.latex.data() == latex_.data() &&
+           texts.latex.size() == latex_.size();
+}
+
+CompiledFormula::CompiledFormula(std::unique_ptr<const HeldTexts> held, Texts texts, bool withState)
+    : held_(std::move(held)), type_(texts.type), given_(texts.given), latex_(texts.latex) {
+    kind_ = type_ == "Equation"   ? Kind::kEquation
+            : type_ == "Relation" ? Kind::kRelation
+                                  : Kind::kOther;
+    if (!withState) {
+        return;  // restored() takes the state from its bytes
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> words;
+    if (kind_ == Kind::kEquation) {
+        words = wordsOf(latex_);
+    } else if (kind_ == Kind::kRelation) {
+        for (const auto& each : wordsOf(latex_)) {
+            if (latex_.substr(each.first, each.second) == "x") {
+                words.push_back(each);
+            }
         }
     }
-    if (restoring) {
-        return;  // the saved state has the words in key order as well
-    }
-    for (size_t slot = 0; slot < words_.size(); ++slot) {
-        sortedWords_.emplace_back(words_[slot], static_cast<uint32_t>(slot));
-    }
-    std::sort(sortedWords_.begin(), sortedWords_.end());
+    ownState_ = wordState(words, latex_);
+    readHeader();
+}
+
+// Here rather than beside the rest of the state: gather reads them for every word.
+std::string_view CompiledFormula::word(size_t slot) const {
+    const auto record = detail::loadRecord<detail::WordRecord>(
+        state().data() + sizeof(detail::StateHeader) + slot * sizeof(detail::WordRecord));
+    return latex_.substr(record.begin, record.size);
+}
+
+uint32_t CompiledFormula::slotByRank(size_t rank) const {
+    return detail::loadRecord<uint32_t>(state().data() + sizeof(detail::StateHeader) +
+                                        sizeof(detail::WordRecord) * wordCount_ +
+                                        sizeof(uint32_t) * rank);
 }
 
 std::optional<double> CompiledFormula::textual(const FormulaValues& values,
                                                detail::ReductionTrace* trace) const {
     TavoFormulaCalculation calculation;
     calculation.trace = trace;
-    return calculation.evaluate(type_, given_, latex_, values);
+    return calculation.evaluate(type_, *given_, latex_, values);
 }
 
 std::optional<PlainKeyValues> PlainKeyValues::of(const FormulaValues& values) {
@@ -146,33 +178,34 @@ bool CompiledFormula::put(Inputs& inputs, size_t slot, double value) {
 }
 
 bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool plainKeys) const {
-    inputs.shapes.assign(words_.size(), Shape::kAbsent);
-    inputs.numbers.assign(words_.size(), 0);
+    inputs.shapes.assign(wordCount_, Shape::kAbsent);
+    inputs.numbers.assign(wordCount_, 0);
     const auto put = [&inputs](size_t slot, double value) {
         return CompiledFormula::put(inputs, slot, value);
     };
     if (kind_ == Kind::kRelation) {
         // evaluate has made sure that the first given value is known.
-        return words_.empty() || put(0, values.find(given_.front())->second);
+        return wordCount_ == 0 || put(0, values.find(given_->front())->second);
     }
     if (kind_ != Kind::kEquation) {
         return true;
     }
     // One walk over the values and the words, both in key order, instead of a search of the
     // values per word: this runs on every evaluation.
-    auto word = sortedWords_.begin();
+    size_t rank = 0;
     for (const auto& [key, value] : values) {
-        if (plainKeys && word == sortedWords_.end()) {
+        if (plainKeys && rank == wordCount_) {
             break;
         }
         if (!plainKeys && !detail::isPlainKey(key)) {
             return false;
         }
         int order = -1;
-        while (word != sortedWords_.end() && (order = detail::compareKeys(word->first, key)) < 0) {
-            ++word;
+        while (rank < wordCount_ &&
+               (order = detail::compareKeys(word(slotByRank(rank)), key)) < 0) {
+            ++rank;
         }
-        if (order == 0 && !put(word->second, value)) {
+        if (order == 0 && !put(slotByRank(rank), value)) {
             return false;
         }
     }
@@ -180,16 +213,16 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool p
 }
 
 bool CompiledFormula::gather(const SlotValues& values, Inputs& inputs) const {
-    inputs.shapes.assign(words_.size(), Shape::kAbsent);
-    inputs.numbers.assign(words_.size(), 0);
+    inputs.shapes.assign(wordCount_, Shape::kAbsent);
+    inputs.numbers.assign(wordCount_, 0);
     if (kind_ == Kind::kRelation) {
         // evaluate has made sure that the first given value is known.
-        return words_.empty() || put(inputs, 0, values.at(relationSlot_));
+        return wordCount_ == 0 || put(inputs, 0, values.at(relationSlot_));
     }
     if (kind_ != Kind::kEquation) {
         return true;
     }
-    for (size_t word = 0; word < words_.size(); ++word) {
+    for (size_t word = 0; word < wordCount_; ++word) {
         const uint32_t slot = wordSlots_[word];
         if (values.isKnown(slot) && !put(inputs, word, values.at(slot))) {
             return false;
@@ -199,17 +232,19 @@ bool CompiledFormula::gather(const SlotValues& values, Inputs& inputs) const {
 }
 
 bool CompiledFormula::lacksRelationValue(const FormulaValues& values) const {
-    return kind_ == Kind::kRelation && (given_.empty() || !values.contains(given_.front()));
+    return kind_ == Kind::kRelation && (given_->empty() || !values.contains(given_->front()));
 }
 
 std::optional<std::optional<double>> CompiledFormula::replayCovering(const Inputs& inputs) {
-    for (Tape& tape : tapes_) {
-        if (!tape.unread.empty() && tape.inputShapes == inputs.shapes) {
-            readTape(tape);
-        }
-        if (std::optional<std::optional<double>> result = replay(tape, inputs, nullptr)) {
+    const std::string_view state = this->state();
+    size_t at = tapesAt_;
+    for (uint32_t tape = 0; tape < tapeCount_; ++tape) {
+        const auto size = detail::loadRecord<uint32_t>(state.data() + at);
+        if (std::optional<std::optional<double>> result =
+                replay(state.substr(at, size), inputs, nullptr)) {
             return result;
         }
+        at += size;
     }
     return std::nullopt;
 }
@@ -234,11 +269,11 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
     // formulas it was built from, so it changes only with them.
     if (slotKeys_ != values.keys()) {
         slotKeys_ = values.keys();
-        wordSlots_.resize(words_.size());
-        for (size_t word = 0; word < words_.size(); ++word) {
-            wordSlots_[word] = slotKeys_->slotOf(words_[word]);
+        wordSlots_.resize(wordCount_);
+        for (size_t slot = 0; slot < wordCount_; ++slot) {
+            wordSlots_[slot] = slotKeys_->slotOf(word(slot));
         }
-        relationSlot_ = given_.empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_.front());
+        relationSlot_ = given_->empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_->front());
     }
     // Every key of the values has a slot, so a key without one has no value.
     if (kind_ == Kind::kRelation && !values.isKnown(relationSlot_)) {
@@ -257,7 +292,7 @@ std::optional<double> CompiledFormula::evaluateGathered(const FormulaValues& val
         return *result;
     }
     ++uses_;
-    if ((uses_ < kUsesBeforeCompiling && !compileOnFirstUse_) || tapes_.size() >= kMostTapes ||
+    if ((uses_ < kUsesBeforeCompiling && !compileOnFirstUse_) || tapeCount_ >= kMostTapes ||
         failures_ >= kMostFailures) {
         return textual(values);
     }
@@ -287,56 +322,81 @@ CompiledFormula::Shape CompiledFormula::resultShape(double value, double written
 }
 
 std::optional<std::optional<double>> CompiledFormula::replay(
-    const Tape& tape, const Inputs& inputs, std::vector<detail::TracedReduction>* replayed) {
-    if (tape.inputShapes != inputs.shapes) {
+    std::string_view tape, const Inputs& inputs, std::vector<detail::TracedReduction>* replayed) {
+    const auto header = detail::loadRecord<detail::TapeHeader>(tape.data());
+    const char* const shapes = tape.data() + sizeof header;
+    if (wordCount_ != 0 && std::memcmp(shapes, inputs.shapes.data(), wordCount_) != 0) {
         return std::nullopt;
     }
-    results_.resize(tape.steps.size());
-    values_.resize(tape.steps.size());
-    auto guard = tape.guards.begin();
+    const char* const constants = shapes + wordCount_;
+    const char* const steps = constants + sizeof(double) * header.constants;
+    const char* guard = steps + sizeof(detail::StepRecord) * header.steps;
+    // One array of every value an operand reads: the inputs, the constants, the results.
+    const size_t firstResult = wordCount_ + header.constants;
+    // The results before they are written, which a guard writes as the text does, after them.
+    if (values_.size() < firstResult + 2 * header.steps) {
+        values_.resize(firstResult + 2 * header.steps);
+    }
+    double* const values = values_.data();
+    double* const unwritten = values + firstResult + header.steps;
+    std::copy(inputs.numbers.begin(), inputs.numbers.end(), values);
+    if (header.constants != 0) {  // a tape of nothing may meet an array of nothing
+        std::memcpy(values + wordCount_, constants, sizeof(double) * header.constants);
+    }
+    // The guards come in the order of their steps; the next one's step, or none.
+    size_t guardsLeft = header.guards;
+    const auto nextGuarded = [&guard, &guardsLeft]() -> size_t {
+        return guardsLeft == 0 ? SIZE_MAX : detail::loadRecord<detail::GuardRecord>(guard).before;
+    };
     const auto guarded = [&](size_t before) {
-        for (; guard != tape.guards.end() && guard->before == before; ++guard) {
-            if (textOccursEarlier(*guard, inputs)) {
+        for (; guardsLeft != 0 && nextGuarded() == before; --guardsLeft) {
+            if (textOccursEarlier(guard, values, firstResult, unwritten)) {
                 return true;
             }
+            guard += sizeof(detail::GuardRecord) +
+                     sizeof(uint16_t) * detail::loadRecord<detail::GuardRecord>(guard).runs;
         }
         return false;
     };
-    const auto valueOf = [this, &inputs](const Operand& operand) {
-        const double value = operand.source == Operand::Source::kConstant ? operand.constant
-                             : operand.source == Operand::Source::kInput
-                                 ? inputs.numbers[operand.index]
-                                 : results_[operand.index];
-        return operand.negated ? -value : value;
+    // A negated operand has its sign bit turned, which is what a minus does.
+    const auto operand = [values](uint16_t index, bool negated) {
+        return std::bit_cast<double>(std::bit_cast<uint64_t>(values[index]) ^
+                                     (static_cast<uint64_t>(negated) << 63));
     };
-    for (size_t index = 0; index < tape.steps.size(); ++index) {
-        if (guarded(index)) {
-            return std::nullopt;
+    size_t nextGuard = nextGuarded();
+    for (size_t index = 0; index < header.steps; ++index) {
+        if (index == nextGuard) {
+            if (guarded(index)) {
+                return std::nullopt;
+            }
+            nextGuard = nextGuarded();
         }
-        const Step& step = tape.steps[index];
-        const double left = valueOf(step.left);
-        const double right = valueOf(step.right);
-        const double value = detail::operate(step.operation, left, right);
+        const auto step =
+            detail::loadRecord<detail::StepRecord>(steps + index * sizeof(detail::StepRecord));
+        const auto operation = static_cast<detail::Operation>(step.operation);
+        const double left = operand(step.left, (step.negated & 1) != 0);
+        const double right = operand(step.right, (step.negated & 2) != 0);
+        const double value = detail::operate(operation, left, right);
         const double written = detail::writtenValue(value, TavoFormulaCalculation::kDecimalPlaces);
         if (replayed != nullptr) {
-            replayed->push_back({step.operation, left, right, value, written});
+            replayed->push_back({operation, left, right, value, written});
         }
         // The text up to here is the traced one, so a NaN written now ends the evaluation.
         if (std::isnan(value)) {
             return std::optional<double>(value);
         }
-        if (resultShape(value, written) != step.shape) {
+        if (resultShape(value, written) != static_cast<Shape>(step.shape)) {
             return std::nullopt;
         }
-        results_[index] = written;
-        values_[index] = value;
+        values[firstResult + index] = written;
+        unwritten[index] = value;
     }
-    if (guarded(tape.steps.size())) {
+    if (nextGuard == header.steps && guarded(header.steps)) {
         return std::nullopt;
     }
-    switch (tape.end) {
+    switch (static_cast<End>(header.end)) {
         case End::kValue:
-            return std::optional<double>(valueOf(tape.result));
+            return std::optional<double>(operand(header.result, header.resultNegated != 0));
         case End::kNaN:
             return std::optional<double>(std::numeric_limits<double>::quiet_NaN());
         case End::kNoResult:
@@ -345,19 +405,21 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     return std::optional<double>();
 }
 
-bool CompiledFormula::textOccursEarlier(const Guard& guard, const Inputs& inputs) {
+bool CompiledFormula::textOccursEarlier(const char* guard, const double* values, size_t firstResult,
+                                        const double* unwritten) {
+    const auto record = detail::loadRecord<detail::GuardRecord>(guard);
+    const char* const runs = guard + sizeof record;
     runText_.clear();
     runSpans_.clear();
-    for (const Operand& run : guard.runs) {
+    for (size_t run = 0; run < record.runs; ++run) {
+        const auto index = detail::loadRecord<uint16_t>(runs + run * sizeof(uint16_t));
         std::array<char, kPlainDigitsSize> plain;
         std::array<char, detail::kResultTextSize> result;
+        // A result as the text writes it, an input or constant as it is put in.
         const std::string_view text =
-            run.source == Operand::Source::kResult
-                ? detail::writtenDigits(result, values_[run.index],
-                                        TavoFormulaCalculation::kDecimalPlaces)
-                : plainDigits(plain, run.source == Operand::Source::kInput
-                                         ? inputs.numbers[run.index]
-                                         : run.constant);
+            index >= firstResult ? detail::writtenDigits(result, unwritten[index - firstResult],
+                                                         TavoFormulaCalculation::kDecimalPlaces)
+                                 : plainDigits(plain, values[index]);
         runSpans_.emplace_back(runText_.size(), text.size());
         runText_.append(text);
     }
@@ -367,11 +429,13 @@ bool CompiledFormula::textOccursEarlier(const Guard& guard, const Inputs& inputs
         runViews_.push_back(std::string_view(runText_).substr(offset, size));
     }
     const std::span<const std::string_view> views(runViews_);
-    const std::span<const std::string_view> target = views.first(guard.runsPerPlace);
-    for (size_t place = guard.runsPerPlace; place + guard.runsPerPlace <= views.size();
-         place += guard.runsPerPlace) {
-        if (detail::occursAt(guard.startsWithDigits, guard.endsWithDigits, target,
-                             views.subspan(place, guard.runsPerPlace))) {
+    const std::span<const std::string_view> target = views.first(record.runsPerPlace);
+    const bool startsWithDigits = (record.flags & 1) != 0;
+    const bool endsWithDigits = (record.flags & 2) != 0;
+    for (size_t place = record.runsPerPlace; place + record.runsPerPlace <= views.size();
+         place += record.runsPerPlace) {
+        if (detail::occursAt(startsWithDigits, endsWithDigits, target,
+                             views.subspan(place, record.runsPerPlace))) {
             return true;
         }
     }
@@ -479,8 +543,11 @@ std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::Reduc
         return Operand{Operand::Source::kConstant, false, 0, *constant};
     };
     for (const detail::EarlierPlaces& places : trace.earlier) {
-        Guard guard{static_cast<uint32_t>(places.before), places.startsWithDigits,
-                    places.endsWithDigits, static_cast<uint32_t>(places.target.size()), {}};
+        Guard guard{static_cast<uint32_t>(places.before),
+                    places.startsWithDigits,
+                    places.endsWithDigits,
+                    static_cast<uint32_t>(places.target.size()),
+                    {}};
         const auto add = [&](const std::vector<std::string>& runs) {
             for (const std::string& run : runs) {
                 const std::optional<Operand> source = runOf(run, places.before);
@@ -525,11 +592,11 @@ FormulaValues CompiledFormula::varied(const FormulaValues& values, int variant) 
         }
     };
     if (kind_ == Kind::kRelation) {
-        vary(changed.find(given_.front())->second, 0);
+        vary(changed.find(given_->front())->second, 0);
         return changed;
     }
-    for (size_t slot = 0; slot < words_.size(); ++slot) {
-        const auto found = changed.find(words_[slot]);
+    for (size_t slot = 0; slot < wordCount_; ++slot) {
+        const auto found = changed.find(std::string(word(slot)));
         if (found != changed.end()) {
             vary(found->second, slot);
         }
@@ -537,7 +604,7 @@ FormulaValues CompiledFormula::varied(const FormulaValues& values, int variant) 
     return changed;
 }
 
-bool CompiledFormula::replaysExactly(const Tape& tape, const FormulaValues& values) {
+bool CompiledFormula::replaysExactly(std::string_view tape, const FormulaValues& values) {
     Inputs inputs;
     if (!gather(values, inputs)) {
         return false;
@@ -560,7 +627,7 @@ std::optional<double> CompiledFormula::compile(const FormulaValues& values, cons
     // The tape is taken from varied digits, where a constant of the text cannot be mistaken for
     // a value put in, and must replay the evaluation of the values themselves. Varied digits
     // can turn the sign of a difference, so a few variants are tried.
-    std::optional<Tape> tape;
+    std::optional<std::string> tape;
     for (const int variant : {1, 2, 3}) {
         const FormulaValues changed = varied(values, variant);
         Inputs changedInputs;
@@ -569,7 +636,8 @@ std::optional<double> CompiledFormula::compile(const FormulaValues& values, cons
         if (!gather(changed, changedInputs) || changedInputs.shapes != inputs.shapes) {
             continue;
         }
-        tape = tapeOf(changedTrace, changedResult, changedInputs);
+        const std::optional<Tape> built = tapeOf(changedTrace, changedResult, changedInputs);
+        tape = built ? tapeBytes(*built) : std::nullopt;
         std::vector<detail::TracedReduction> replayed;
         const std::optional<std::optional<double>> replayedResult =
             tape ? replay(*tape, inputs, &replayed) : std::nullopt;
@@ -593,7 +661,7 @@ std::optional<double> CompiledFormula::compile(const FormulaValues& values, cons
         }
     }
     if (sound) {
-        tapes_.push_back(std::move(*tape));
+        addTape(*tape);
     } else {
         ++failures_;
     }

@@ -47,6 +47,18 @@ class CompiledFormula {
   public:
     CompiledFormula(std::string type, std::vector<std::string> given, std::string latex);
 
+    // A formula's type, given keys and text as the compiled form views them: they must outlive
+    // it, unchanged, as a formula's own fields do.
+    struct Texts {
+        std::string_view type;
+        const std::vector<std::string>* given;
+        std::string_view latex;
+    };
+    // The compiled form of these texts, which it views instead of copying them.
+    explicit CompiledFormula(Texts texts);
+    // Whether it was made from these very texts, at the same places.
+    bool views(const Texts& texts) const;
+
     // TavoFormulaCalculation().evaluate(type, given, latex, values), bit for bit.
     std::optional<double> evaluate(const FormulaValues& values);
     // The same for values whose keys are known to be plain words, which many formulas are
@@ -56,22 +68,24 @@ class CompiledFormula {
     std::optional<double> evaluate(const SlotValues& values);
 
     // How many sign patterns have a compilation; for tests and benchmarks.
-    size_t compiledPatterns() const { return tapes_.size(); }
+    size_t compiledPatterns() const { return tapeCount_; }
 
     // Compiles on the first evaluation no compilation covers instead of a later one, so that
     // one run of many calculations leaves a compilation of every pattern it met.
     void compileOnFirstUse() { compileOnFirstUse_ = true; }
 
-    // The compilations as bytes, to be built into a program with the formula: the words of the
-    // text and every tape, as restored() takes them back.
-    std::string saved() const;
+    // The compilations as bytes, to be built into a program with the formula: where the words
+    // stand in the text and every tape, as restored() takes them back.
+    std::string saved() const { return std::string(state()); }
 
     // The formula of this type, given keys and text with the words and tapes of `saved` (from
-    // saved() of the same formula), so that its first evaluations replay instead of going to
-    // the text; absent when the bytes are no such state.
-    static std::optional<CompiledFormula> restored(std::string type,
-                                                   std::vector<std::string> given,
+    // saved() of the same formula), which it replays in place: `saved` must outlive the
+    // formula, unchanged, like constant data built into the program. Absent when the bytes are
+    // no such state.
+    static std::optional<CompiledFormula> restored(std::string type, std::vector<std::string> given,
                                                    std::string latex, std::string_view saved);
+    // The same, viewing the texts.
+    static std::optional<CompiledFormula> restored(Texts texts, std::string_view saved);
 
     // The result of the compilation that covers these values, absent where none does; the
     // text is not evaluated and nothing is compiled.
@@ -83,6 +97,9 @@ class CompiledFormula {
     // largest double, NaN; for an input also whether it is put in at all.
     enum class Shape : uint8_t { kAbsent, kPlain, kNegative, kNegativeZero, kMinusInfinity, kNaN };
 
+    // A tape as it is built from a trace; it is kept as bytes (see CompiledFormulaState.cpp),
+    // where every operand is an index into one array of the inputs, the tape's constants and
+    // the results of its steps.
     struct Operand {
         enum class Source : uint8_t { kConstant, kInput, kResult };
         Source source = Source::kConstant;
@@ -119,10 +136,6 @@ class CompiledFormula {
         std::vector<Guard> guards;  // in the order of their steps
         End end = End::kNoResult;
         Operand result;
-        // A restored tape's saved steps, guards, end and result, read only when values of its
-        // pattern first come (readTape): a start evaluates most formulas in one of their
-        // patterns. Empty once read, and for a compiled tape.
-        std::string_view unread;
     };
 
     // The values the text is evaluated with: one per word, as the text reads it back.
@@ -148,53 +161,78 @@ class CompiledFormula {
     bool lacksRelationValue(const FormulaValues& values) const;
     // The result of the first tape whose pattern the inputs have, absent where none has it.
     std::optional<std::optional<double>> replayCovering(const Inputs& inputs);
-    // The result, or nothing when the values leave the tape's pattern of shapes. `replayed`
-    // receives the reductions as the evaluator would trace them.
-    std::optional<std::optional<double>> replay(const Tape& tape, const Inputs& inputs,
+    // The result of the tape in `tape` (its bytes), or nothing when the values leave its
+    // pattern of shapes. `replayed` receives the reductions as the evaluator would trace them.
+    std::optional<std::optional<double>> replay(std::string_view tape, const Inputs& inputs,
                                                 std::vector<detail::TracedReduction>* replayed);
-    // Whether the text a guard looks for stands at one of its places, before the step it guards.
-    bool textOccursEarlier(const Guard& guard, const Inputs& inputs);
+    // Whether the text a guard (its bytes at `guard`) looks for stands at one of its places,
+    // before the step it guards; `values` and `unwritten` (the results before they were
+    // written) as the replay holds them.
+    bool textOccursEarlier(const char* guard, const double* values, size_t firstResult,
+                           const double* unwritten);
     std::optional<double> compile(const FormulaValues& values, const Inputs& inputs);
     std::optional<Tape> tapeOf(const detail::ReductionTrace& trace,
                                const std::optional<double>& result, const Inputs& inputs) const;
-    bool replaysExactly(const Tape& tape, const FormulaValues& values);
-    // Reads the unread part of a restored tape; see CompiledFormulaState.cpp.
-    void readTape(Tape& tape) const;
-    // The length of the saved tape body at the start of `bytes`, read into `tape` unless it is
-    // null; 0 where the bytes are no tape body for this many words.
-    static size_t readTapeBody(std::string_view bytes, size_t wordCount, Tape* tape);
+    bool replaysExactly(std::string_view tape, const FormulaValues& values);
     FormulaValues varied(const FormulaValues& values, int variant) const;
+
+    // The saved state's parts; see CompiledFormulaState.cpp.
+    std::string_view state() const { return ownState_.empty() ? saved_ : ownState_; }
+    // The tape as bytes; absent where its indices do not fit the bytes' fields.
+    std::optional<std::string> tapeBytes(const Tape& tape) const;
+    // The state of a formula with these words (each where it first stands in the text) and no
+    // tape.
+    static std::string wordState(const std::vector<std::pair<uint32_t, uint32_t>>& words,
+                                 std::string_view latex);
+    // Adds a tape's bytes to the state, copying a saved state first.
+    void addTape(std::string_view tape);
+    // The word at `slot`, and the slot of the `rank`-th word in key order.
+    std::string_view word(size_t slot) const;
+    uint32_t slotByRank(size_t rank) const;
+    // Takes the counts and places of the state's parts from its header.
+    void readHeader();
 
     // How the type puts values in; told once, not by comparing the type's text per evaluation.
     enum class Kind : uint8_t { kEquation, kRelation, kOther };
 
-    std::string type_;
+    // The texts, held where they were given as copies.
+    struct HeldTexts {
+        std::string type;
+        std::vector<std::string> given;
+        std::string latex;
+    };
+    std::unique_ptr<const HeldTexts> held_;
+    std::string_view type_;
+    const std::vector<std::string>* given_ = nullptr;
+    std::string_view latex_;
     Kind kind_ = Kind::kOther;
-    std::vector<std::string> given_;
-    std::string latex_;
-    std::vector<std::string> words_;  // the keys that can be put in, see gather
-    // The same words in key order, each with its slot in words_: gather walks them alongside
-    // the values, which are in key order too.
-    std::vector<std::pair<std::string, uint32_t>> sortedWords_;
+    // The state: the words and tapes, viewed in constant bytes where the formula was restored,
+    // held here where it was made or has grown at run time.
+    std::string_view saved_;
+    std::string ownState_;
+    uint32_t wordCount_ = 0;
+    uint32_t tapeCount_ = 0;
+    uint32_t tapesAt_ = 0;  // where the first tape begins in the state
     // The slot of each word, and of a relation's first given key, in the key table last
     // evaluated with; kept alive so that it cannot be mistaken for another at its address.
     std::shared_ptr<const KeySlots> slotKeys_;
     std::vector<uint32_t> wordSlots_;
     uint32_t relationSlot_ = KeySlots::kNoSlot;
-    std::vector<Tape> tapes_;
-    Inputs inputs_;                // scratch of evaluate
-    std::vector<double> results_;  // scratch of replay
-    std::vector<double> values_;   // scratch of replay: the results before they are written
-    std::string runText_;          // scratch of textOccursEarlier
+    Inputs inputs_;  // scratch of evaluate
+    // Scratch of replay: inputs, constants, written results, the results before they are written.
+    std::vector<double> values_;
+    std::string runText_;  // scratch of textOccursEarlier
     std::vector<std::pair<size_t, size_t>> runSpans_;
     std::vector<std::string_view> runViews_;
     int uses_ = 0;
     int failures_ = 0;
     bool compileOnFirstUse_ = false;
 
-    // The words taken as given (restored, which sets sortedWords_ itself) or found in the text.
-    CompiledFormula(std::string type, std::vector<std::string> given, std::string latex,
-                    std::optional<std::vector<std::string>> words);
+    // Without a state, which the public constructors make and restored() takes from its bytes.
+    CompiledFormula(std::unique_ptr<const HeldTexts> held, Texts texts, bool withState);
+    static std::unique_ptr<const HeldTexts> held(std::string type, std::vector<std::string> given,
+                                                 std::string latex);
+    static Texts textsOf(const HeldTexts& held) { return {held.type, &held.given, held.latex}; }
 };
 
 }  // namespace tavo

@@ -26,14 +26,17 @@ CompiledFormulaCache::~CompiledFormulaCache() = default;
 CompiledFormula& CompiledFormulaCache::compiled(std::string_view type,
                                                 const std::vector<std::string>& given,
                                                 std::string_view latex) const {
+    // The compiled form views the formula's texts, which stay where they are while the formula
+    // does (a copy of the formula starts afresh); texts that have moved are compiled again.
+    const CompiledFormula::Texts texts{type, &given, latex};
+    if (compiled_ && !compiled_->views(texts)) {
+        compiled_.reset();
+    }
     if (!compiled_) {
         std::optional<CompiledFormula> restored =
-            saved_.empty() ? std::nullopt
-                           : CompiledFormula::restored(std::string(type), given,
-                                                       std::string(latex), saved_);
+            saved_.empty() ? std::nullopt : CompiledFormula::restored(texts, saved_);
         compiled_ = restored ? std::make_unique<CompiledFormula>(std::move(*restored))
-                             : std::make_unique<CompiledFormula>(std::string(type), given,
-                                                                 std::string(latex));
+                             : std::make_unique<CompiledFormula>(texts);
         if (compileOnFirstUse_) {
             compiled_->compileOnFirstUse();
         }

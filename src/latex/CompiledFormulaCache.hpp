@@ -16,8 +16,9 @@ class PlainKeyValues;
 class SlotValues;
 
 // A formula's compiled form, built on its first evaluation and kept with the formula, from a
-// saved state where the formula has one. A copy starts from that state (or empty) and compiles
-// afresh; evaluations from several threads take turns.
+// saved state where the formula has one. It views the formula's texts, which a formula keeps in
+// place: texts given at other places are compiled afresh. A copy starts from that state (or
+// empty) and compiles afresh; evaluations from several threads take turns.
 class CompiledFormulaCache {
   public:
     CompiledFormulaCache();

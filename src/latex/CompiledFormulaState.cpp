@@ -1,302 +1,297 @@
-// Saving and restoring the compilations of a formula, apart from how they are made: a program
-// can be built with the tapes of its shipped formulas, taken from calculations run when it was
-// built, and start from them instead of from the text.
+// The compilations of a formula as bytes: a program can be built with the tapes of its shipped
+// formulas, taken from calculations run when it was built, and replay them in place from its
+// constant data instead of from the text. A formula compiled at run time keeps its tapes in
+// the same form.
 //
-// The bytes: the words, then the tapes; every count and index as an unsigned LEB128 number, a
-// constant as the eight bytes of its double, least significant first. Restoring checks all of
-// them at once but reads a tape's steps only when values of its pattern come (readTape), so a
-// start builds only the tapes it replays.
-//   state   := count word*  slot*  count tape*     the slots of the words in key order
-//   word    := count byte*
-//   tape    := count shape*  count step*  count guard*  end  operand
-//   step    := operation  operand  operand  shape
-//   guard   := before  flags  runsPerPlace  count operand*      flags: startsWithDigits |
-//                                          endsWithDigits << 1
-//   operand := flags index [constant]      flags: source | negated << 2; constant only when
-//                                          the source is the text itself
+// The bytes are fixed-width records of the host's byte order (TapeRecords.hpp); a mark in the
+// header refuses a state of another order or layout.
+//   state := StateHeader  WordRecord[words]  uint32 slot[words]  tape*
+//            (the slots of the words in key order)
+//   tape  := TapeHeader  uint8 shape[words]  double constant[constants]  StepRecord[steps]
+//            guard*
+//   guard := GuardRecord  uint16 run[runs]
+// A replay's values are the inputs (one per word), the tape's constants and the results of its
+// steps, in this order; every operand and digit run is an index into them that comes before
+// the step that reads it.
 
 #include "latex/CompiledFormula.hpp"
+#include "latex/TapeRecords.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
 namespace tavo {
 namespace {
 
+using detail::GuardRecord;
+using detail::loadRecord;
+using detail::StateHeader;
+using detail::StepRecord;
+using detail::TapeHeader;
+using detail::WordRecord;
+
 constexpr uint8_t kLastOperation = static_cast<uint8_t>(detail::Operation::kFrac);
+constexpr uint8_t kLastShape = 5;  // Shape::kNaN
+constexpr uint8_t kLastEnd = 2;    // End::kNaN
 
-class ByteWriter {
-  public:
-    void number(uint64_t value) {
-        do {
-            const auto low = static_cast<uint8_t>(value & 0x7F);
-            value >>= 7;
-            byte(value != 0 ? static_cast<uint8_t>(low | 0x80) : low);
-        } while (value != 0);
-    }
-    void byte(uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
-    void real(double value) {
-        const auto bits = std::bit_cast<uint64_t>(value);
-        for (int shift = 0; shift < 64; shift += 8) {
-            byte(static_cast<uint8_t>(bits >> shift));
-        }
-    }
-    void text(std::string_view value) {
-        number(value.size());
-        bytes_.append(value);
-    }
-    // Bytes already in this form, such as a tape's unread part.
-    void raw(std::string_view value) { bytes_.append(value); }
-    std::string take() { return std::move(bytes_); }
-
-  private:
-    std::string bytes_;
-};
-
-// Reads what ByteWriter wrote. A read past the end or out of its range gives 0 and marks the
-// bytes as no state; the caller looks at ok() once at the end (and where a count would make it
-// reserve or loop on a fault's behalf).
-class ByteReader {
-  public:
-    explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
-
-    uint64_t number() {
-        // Most counts and indices are below 128: one byte.
-        if (position_ < bytes_.size() && (static_cast<uint8_t>(bytes_[position_]) & 0x80) == 0) {
-            return static_cast<uint8_t>(bytes_[position_++]);
-        }
-        uint64_t value = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            const uint8_t next = byte();
-            value |= static_cast<uint64_t>(next & 0x7F) << shift;
-            if ((next & 0x80) == 0) {
-                return value;
-            }
-        }
-        return fail();
-    }
-    // A number below `limit`: an index, or a count of things each at least a byte long.
-    uint32_t below(uint64_t limit) {
-        const uint64_t value = number();
-        return value < limit ? static_cast<uint32_t>(value) : static_cast<uint32_t>(fail());
-    }
-    uint32_t count() { return below(bytes_.size() - position_ + 1); }
-    uint8_t byte() {
-        if (position_ >= bytes_.size()) {
-            return static_cast<uint8_t>(fail());
-        }
-        return static_cast<uint8_t>(bytes_[position_++]);
-    }
-    uint8_t byteUpTo(uint8_t last) {
-        const uint8_t value = byte();
-        return value <= last ? value : static_cast<uint8_t>(fail());
-    }
-    double real() {
-        if (bytes_.size() - position_ < sizeof(uint64_t)) {
-            return static_cast<double>(fail());
-        }
-        uint64_t bits = 0;
-        for (size_t index = 0; index < sizeof(uint64_t); ++index) {
-            bits |= static_cast<uint64_t>(static_cast<uint8_t>(bytes_[position_ + index]))
-                    << (8 * index);
-        }
-        position_ += sizeof(uint64_t);
-        return std::bit_cast<double>(bits);
-    }
-    std::string_view text() {
-        const uint32_t size = count();
-        const std::string_view value = bytes_.substr(position_, size);
-        position_ += value.size();
-        return value;
-    }
-    bool ok() const { return ok_; }
-    size_t position() const { return position_; }
-    void skip(size_t count) { position_ += count; }
-    bool atEnd() const { return ok_ && position_ == bytes_.size(); }
-    // Marks the bytes as no state; gives 0 as every read from then on.
-    uint64_t fail() {
-        ok_ = false;
-        position_ = bytes_.size();
+// The length of the tape at the start of `bytes`, checked through: 0 where the bytes are no
+// tape for this many words.
+size_t checkedTape(std::string_view bytes, size_t words) {
+    if (bytes.size() < sizeof(TapeHeader)) {
         return 0;
     }
-
-  private:
-    std::string_view bytes_;
-    size_t position_ = 0;
-    bool ok_ = true;
-};
-
-}  // namespace
-
-std::string CompiledFormula::saved() const {
-    ByteWriter out;
-    const auto operand = [&out](const Operand& each) {
-        out.byte(static_cast<uint8_t>(static_cast<uint8_t>(each.source) | (each.negated ? 4 : 0)));
-        out.number(each.index);
-        // Only a constant's value is replayed; the others' are left out.
-        if (each.source == Operand::Source::kConstant) {
-            out.real(each.constant);
-        }
-    };
-    out.number(words_.size());
-    for (const std::string& word : words_) {
-        out.text(word);
+    const auto header = loadRecord<TapeHeader>(bytes.data());
+    if (header.size > bytes.size() || header.end > kLastEnd || header.unused[0] != 0 ||
+        header.unused[1] != 0 || header.resultNegated > 1) {
+        return 0;
     }
-    for (const auto& [word, slot] : sortedWords_) {
-        out.number(slot);
+    const std::string_view tape = bytes.substr(0, header.size);
+    const size_t constantsAt = sizeof(TapeHeader) + words;
+    const size_t stepsAt = constantsAt + sizeof(double) * header.constants;
+    size_t at = stepsAt + sizeof(StepRecord) * header.steps;
+    if (at > tape.size()) {
+        return 0;
     }
-    out.number(tapes_.size());
-    for (const Tape& tape : tapes_) {
-        out.number(tape.inputShapes.size());
-        for (const Shape shape : tape.inputShapes) {
-            out.byte(static_cast<uint8_t>(shape));
+    for (size_t word = 0; word < words; ++word) {
+        if (static_cast<uint8_t>(tape[sizeof(TapeHeader) + word]) > kLastShape) {
+            return 0;
         }
-        if (!tape.unread.empty()) {
-            out.raw(tape.unread);
-            continue;
-        }
-        out.number(tape.steps.size());
-        for (const Step& step : tape.steps) {
-            out.byte(static_cast<uint8_t>(step.operation));
-            operand(step.left);
-            operand(step.right);
-            out.byte(static_cast<uint8_t>(step.shape));
-        }
-        out.number(tape.guards.size());
-        for (const Guard& guard : tape.guards) {
-            out.number(guard.before);
-            out.byte(static_cast<uint8_t>((guard.startsWithDigits ? 1 : 0) |
-                                          (guard.endsWithDigits ? 2 : 0)));
-            out.number(guard.runsPerPlace);
-            out.number(guard.runs.size());
-            for (const Operand& run : guard.runs) {
-                operand(run);
-            }
-        }
-        out.byte(static_cast<uint8_t>(tape.end));
-        operand(tape.result);
     }
-    return out.take();
-}
-
-size_t CompiledFormula::readTapeBody(std::string_view bytes, size_t wordCount, Tape* tape) {
-    ByteReader in(bytes);
-    // An operand of step `before` reads an input or an earlier result, never a later one.
-    const auto operand = [&in, wordCount](size_t before) {
-        const uint8_t flags = in.byteUpTo(7);
-        Operand each;
-        if ((flags & 3) > static_cast<uint8_t>(Operand::Source::kResult)) {
-            in.fail();  // no such source
-        }
-        each.source = static_cast<Operand::Source>(flags & 3);
-        each.negated = (flags & 4) != 0;
-        each.index = in.below(each.source == Operand::Source::kInput    ? wordCount
-                              : each.source == Operand::Source::kResult ? before
-                                                                        : 1);
-        each.constant = each.source == Operand::Source::kConstant ? in.real() : 0.0;
-        return each;
-    };
-    const uint32_t stepCount = in.count();
-    if (tape != nullptr) {
-        tape->steps.reserve(stepCount);
-    }
-    for (uint32_t index = 0; index < stepCount && in.ok(); ++index) {
-        const auto operation = static_cast<detail::Operation>(in.byteUpTo(kLastOperation));
-        const Operand left = operand(index);
-        const Operand right = operand(index);
-        const auto shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
-        if (tape != nullptr) {
-            tape->steps.push_back({operation, left, right, shape});
+    const size_t firstResult = words + header.constants;
+    for (size_t step = 0; step < header.steps; ++step) {
+        const auto record =
+            loadRecord<StepRecord>(tape.data() + stepsAt + step * sizeof(StepRecord));
+        if (record.operation > kLastOperation || record.shape > kLastShape || record.negated > 3 ||
+            record.unused != 0 || record.left >= firstResult + step ||
+            record.right >= firstResult + step) {
+            return 0;
         }
     }
     // Guards in the order of their steps, each reading only results before its step, with the
     // digit runs of its target and of every place in whole groups.
-    const uint32_t guardCount = in.count();
-    if (tape != nullptr) {
-        tape->guards.reserve(guardCount);
-    }
-    uint32_t lastBefore = 0;
-    for (uint32_t index = 0; index < guardCount && in.ok(); ++index) {
-        Guard guard;
-        guard.before = in.below(uint64_t{stepCount} + 1);
-        const uint8_t flags = in.byteUpTo(3);
-        guard.startsWithDigits = (flags & 1) != 0;
-        guard.endsWithDigits = (flags & 2) != 0;
-        guard.runsPerPlace = in.count();
-        const uint32_t runCount = in.count();
-        if (guard.before < lastBefore || guard.runsPerPlace == 0 ||
-            runCount % guard.runsPerPlace != 0) {
+    size_t lastBefore = 0;
+    for (size_t guard = 0; guard < header.guards; ++guard) {
+        if (tape.size() - at < sizeof(GuardRecord)) {
             return 0;
         }
-        lastBefore = guard.before;
-        if (tape != nullptr) {
-            guard.runs.reserve(runCount);
+        const auto record = loadRecord<GuardRecord>(tape.data() + at);
+        at += sizeof record;
+        if (record.before > header.steps || record.before < lastBefore || record.flags > 3 ||
+            record.unused != 0 || record.runsPerPlace == 0 ||
+            record.runs % record.runsPerPlace != 0 ||
+            tape.size() - at < sizeof(uint16_t) * record.runs) {
+            return 0;
         }
-        for (uint32_t run = 0; run < runCount && in.ok(); ++run) {
-            const Operand each = operand(guard.before);
-            if (tape != nullptr) {
-                guard.runs.push_back(each);
+        lastBefore = record.before;
+        for (size_t run = 0; run < record.runs; ++run) {
+            if (loadRecord<uint16_t>(tape.data() + at) >= firstResult + record.before) {
+                return 0;
             }
-        }
-        if (tape != nullptr) {
-            tape->guards.push_back(std::move(guard));
+            at += sizeof(uint16_t);
         }
     }
-    const auto end = static_cast<End>(in.byteUpTo(static_cast<uint8_t>(End::kNaN)));
-    const Operand result = operand(stepCount);
-    if (tape != nullptr) {
-        tape->end = end;
-        tape->result = result;
+    const bool resultRead = header.end == 0;  // End::kValue
+    if (at != tape.size() || (resultRead && header.result >= firstResult + header.steps) ||
+        (!resultRead && (header.result != 0 || header.resultNegated != 0))) {
+        return 0;
     }
-    return in.ok() ? in.position() : 0;
+    return tape.size();
 }
 
-void CompiledFormula::readTape(Tape& tape) const {
-    // restored() has checked these bytes.
-    readTapeBody(tape.unread, words_.size(), &tape);
-    tape.unread = {};
+}  // namespace
+
+std::string CompiledFormula::wordState(const std::vector<std::pair<uint32_t, uint32_t>>& words,
+                                       std::string_view latex) {
+    std::string state;
+    detail::appendRecord(
+        state, StateHeader{detail::kStateMark, 0, static_cast<uint32_t>(words.size()), 0});
+    std::vector<uint32_t> byKey;
+    for (const auto& [begin, size] : words) {
+        detail::appendRecord(state, WordRecord{begin, size});
+        byKey.push_back(static_cast<uint32_t>(byKey.size()));
+    }
+    std::sort(byKey.begin(), byKey.end(), [&words, latex](uint32_t x, uint32_t y) {
+        return latex.substr(words[x].first, words[x].second) <
+               latex.substr(words[y].first, words[y].second);
+    });
+    for (const uint32_t slot : byKey) {
+        detail::appendRecord(state, slot);
+    }
+    const auto size = static_cast<uint32_t>(state.size());
+    std::memcpy(state.data() + offsetof(StateHeader, size), &size, sizeof size);
+    return state;
+}
+
+void CompiledFormula::readHeader() {
+    const auto header = loadRecord<StateHeader>(state().data());
+    wordCount_ = header.words;
+    tapeCount_ = header.tapes;
+    tapesAt_ = static_cast<uint32_t>(sizeof header +
+                                     (sizeof(WordRecord) + sizeof(uint32_t)) * header.words);
+}
+
+void CompiledFormula::addTape(std::string_view tape) {
+    if (ownState_.empty()) {
+        ownState_ = std::string(saved_);
+    }
+    ownState_.append(tape);
+    auto header = loadRecord<StateHeader>(ownState_.data());
+    header.size = static_cast<uint32_t>(ownState_.size());
+    ++header.tapes;
+    std::memcpy(ownState_.data(), &header, sizeof header);
+    readHeader();
+}
+
+std::optional<std::string> CompiledFormula::tapeBytes(const Tape& tape) const {
+    // The constants in the order they are first read, each once.
+    std::vector<double> constants;
+    const auto collect = [&constants](const Operand& operand) {
+        if (operand.source == Operand::Source::kConstant &&
+            std::none_of(constants.begin(), constants.end(), [&operand](double constant) {
+                return std::bit_cast<uint64_t>(constant) ==
+                       std::bit_cast<uint64_t>(operand.constant);
+            })) {
+            constants.push_back(operand.constant);
+        }
+    };
+    for (const Step& step : tape.steps) {
+        collect(step.left);
+        collect(step.right);
+    }
+    for (const Guard& guard : tape.guards) {
+        std::for_each(guard.runs.begin(), guard.runs.end(), collect);
+    }
+    if (tape.end == End::kValue) {
+        collect(tape.result);
+    }
+    const size_t firstResult = wordCount_ + constants.size();
+    constexpr size_t kMostIndices = std::numeric_limits<uint16_t>::max();
+    if (firstResult + tape.steps.size() > kMostIndices || tape.guards.size() > kMostIndices) {
+        return std::nullopt;
+    }
+    const auto indexOf = [&](const Operand& operand) -> uint16_t {
+        switch (operand.source) {
+            case Operand::Source::kInput:
+                return static_cast<uint16_t>(operand.index);
+            case Operand::Source::kResult:
+                return static_cast<uint16_t>(firstResult + operand.index);
+            case Operand::Source::kConstant:
+                break;
+        }
+        const auto found =
+            std::find_if(constants.begin(), constants.end(), [&operand](double constant) {
+                return std::bit_cast<uint64_t>(constant) ==
+                       std::bit_cast<uint64_t>(operand.constant);
+            });
+        return static_cast<uint16_t>(wordCount_ + (found - constants.begin()));
+    };
+    std::string out;
+    TapeHeader header{};
+    header.steps = static_cast<uint16_t>(tape.steps.size());
+    header.constants = static_cast<uint16_t>(constants.size());
+    header.guards = static_cast<uint16_t>(tape.guards.size());
+    header.end = static_cast<uint8_t>(tape.end);
+    if (tape.end == End::kValue) {
+        header.result = indexOf(tape.result);
+        header.resultNegated = tape.result.negated ? 1 : 0;
+    }
+    detail::appendRecord(out, header);
+    for (const Shape shape : tape.inputShapes) {
+        out.push_back(static_cast<char>(shape));
+    }
+    for (const double constant : constants) {
+        detail::appendRecord(out, constant);
+    }
+    for (const Step& step : tape.steps) {
+        detail::appendRecord(
+            out, StepRecord{static_cast<uint8_t>(step.operation), static_cast<uint8_t>(step.shape),
+                            static_cast<uint8_t>((step.left.negated ? 1 : 0) |
+                                                 (step.right.negated ? 2 : 0)),
+                            0, indexOf(step.left), indexOf(step.right)});
+    }
+    for (const Guard& guard : tape.guards) {
+        if (guard.runs.size() > kMostIndices || guard.runsPerPlace > kMostIndices) {
+            return std::nullopt;
+        }
+        detail::appendRecord(out,
+                             GuardRecord{static_cast<uint16_t>(guard.before),
+                                         static_cast<uint8_t>((guard.startsWithDigits ? 1 : 0) |
+                                                              (guard.endsWithDigits ? 2 : 0)),
+                                         0, static_cast<uint16_t>(guard.runsPerPlace),
+                                         static_cast<uint16_t>(guard.runs.size())});
+        for (const Operand& run : guard.runs) {
+            detail::appendRecord(out, indexOf(run));
+        }
+    }
+    if (out.size() > std::numeric_limits<uint32_t>::max()) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<uint32_t>(out.size());
+    std::memcpy(out.data() + offsetof(TapeHeader, size), &size, sizeof size);
+    return out;
 }
 
 std::optional<CompiledFormula> CompiledFormula::restored(std::string type,
-                                                        std::vector<std::string> given,
-                                                        std::string latex,
-                                                        std::string_view saved) {
-    ByteReader in(saved);
-    const uint32_t wordCount = in.count();
-    std::vector<std::string> words(wordCount);
-    for (std::string& word : words) {
-        word = in.text();
+                                                         std::vector<std::string> given,
+                                                         std::string latex,
+                                                         std::string_view saved) {
+    auto texts = held(std::move(type), std::move(given), std::move(latex));
+    std::optional<CompiledFormula> formula = restored(textsOf(*texts), saved);
+    if (formula) {
+        formula->held_ = std::move(texts);
     }
-    CompiledFormula formula(std::move(type), std::move(given), std::move(latex), std::move(words));
-    if (formula.words_.size() != wordCount) {
-        return std::nullopt;  // words for a type that puts none in
+    return formula;
+}
+
+std::optional<CompiledFormula> CompiledFormula::restored(Texts texts, std::string_view saved) {
+    if (saved.size() < sizeof(StateHeader)) {
+        return std::nullopt;
     }
-    formula.sortedWords_.reserve(wordCount);
-    for (uint32_t index = 0; index < wordCount; ++index) {
-        const uint32_t slot = in.below(wordCount);
-        formula.sortedWords_.emplace_back(formula.words_[slot], slot);
+    const auto header = loadRecord<StateHeader>(saved.data());
+    CompiledFormula formula(nullptr, texts, false);
+    // Words only where the type puts values in: a relation its one "x".
+    const size_t mostWords = formula.kind_ == Kind::kEquation   ? saved.size()
+                             : formula.kind_ == Kind::kRelation ? 1
+                                                                : 0;
+    if (header.mark != detail::kStateMark || header.size != saved.size() ||
+        header.words > mostWords ||
+        (saved.size() - sizeof header) / (sizeof(WordRecord) + sizeof(uint32_t)) < header.words) {
+        return std::nullopt;
     }
-    const uint32_t tapeCount = in.count();
-    formula.tapes_.resize(tapeCount);
-    for (Tape& tape : formula.tapes_) {
-        if (in.number() != wordCount) {
+    formula.saved_ = saved;
+    formula.readHeader();
+    // Every word a piece of the text, and the slots in key order: strictly rising words, which
+    // takes each slot once.
+    for (size_t slot = 0; slot < header.words; ++slot) {
+        const auto record =
+            loadRecord<WordRecord>(saved.data() + sizeof header + slot * sizeof(WordRecord));
+        if (record.size == 0 || record.begin > formula.latex_.size() ||
+            formula.latex_.size() - record.begin < record.size) {
             return std::nullopt;
         }
-        tape.inputShapes.resize(wordCount);
-        for (Shape& shape : tape.inputShapes) {
-            shape = static_cast<Shape>(in.byteUpTo(static_cast<uint8_t>(Shape::kNaN)));
+    }
+    for (size_t rank = 0; rank < header.words; ++rank) {
+        const uint32_t slot = formula.slotByRank(rank);
+        if (slot >= header.words ||
+            (rank > 0 && !(formula.word(formula.slotByRank(rank - 1)) < formula.word(slot)))) {
+            return std::nullopt;
         }
-        const size_t position = in.position();
-        const size_t length = in.ok() ? readTapeBody(saved.substr(position), wordCount, nullptr) : 0;
+    }
+    size_t at = formula.tapesAt_;
+    for (size_t tape = 0; tape < header.tapes; ++tape) {
+        const size_t length = checkedTape(saved.substr(at), header.words);
         if (length == 0) {
             return std::nullopt;
         }
-        tape.unread = saved.substr(position, length);
-        in.skip(length);
+        at += length;
     }
-    if (!in.atEnd()) {
+    if (at != saved.size()) {
         return std::nullopt;
     }
     return formula;

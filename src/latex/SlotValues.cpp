@@ -13,17 +13,45 @@ KeySlots::KeySlots(std::vector<std::string> keys) : keys_(std::move(keys)) {
     for (const std::string& key : keys_) {
         plain_.push_back(detail::isPlainKey(key));
     }
+    size_t size = 16;
+    while (size < 2 * keys_.size()) {
+        size *= 2;
+    }
+    buckets_.assign(size, kNoSlot);
+    for (size_t slot = 0; slot < keys_.size(); ++slot) {
+        size_t bucket = hashOf(keys_[slot]) & (size - 1);
+        while (buckets_[bucket] != kNoSlot) {
+            bucket = (bucket + 1) & (size - 1);
+        }
+        buckets_[bucket] = static_cast<uint32_t>(slot);
+    }
+}
+
+uint32_t KeySlots::hashOf(std::string_view key) {
+    // A key's length and its first and last characters tell the keys of a table apart well
+    // enough, at a cost that does not grow with the key; mixed by one multiplication.
+    if (key.empty()) {
+        return 0;
+    }
+    const uint32_t mixed = static_cast<uint32_t>(key.size()) << 16 |
+                           static_cast<uint32_t>(static_cast<unsigned char>(key.front())) << 8 |
+                           static_cast<unsigned char>(key.back());
+    return (mixed * 2654435769u) >> 16;
 }
 
 uint32_t KeySlots::slotOf(std::string_view key) const {
-    // A table holds a few dozen short keys: comparing their lengths in a row finds one sooner
-    // than a search in key order, whose every step compares characters.
-    for (size_t slot = 0; slot < keys_.size(); ++slot) {
-        if (keys_[slot].size() == key.size() && std::string_view(keys_[slot]) == key) {
-            return static_cast<uint32_t>(slot);
+    const size_t mask = buckets_.size() - 1;
+    for (size_t bucket = hashOf(key) & mask;; bucket = (bucket + 1) & mask) {
+        const uint32_t slot = buckets_[bucket];
+        if (slot == kNoSlot) {
+            return slot;
+        }
+        const std::string& candidate = keys_[slot];
+        if (candidate.size() == key.size() &&
+            std::equal(key.begin(), key.end(), candidate.begin())) {
+            return slot;
         }
     }
-    return kNoSlot;
 }
 
 std::optional<SlotValues> SlotValues::of(std::shared_ptr<const KeySlots> keys,

@@ -33,8 +33,14 @@ class KeySlots {
     bool fitsMask() const { return keys_.size() <= kMostSlots; }
 
   private:
+    static uint32_t hashOf(std::string_view key);
+
     std::vector<std::string> keys_;
     std::vector<bool> plain_;  // by slot
+    // Open addressing by hashOf: each bucket a slot or kNoSlot, at least twice as many buckets
+    // as keys, so that a look-up compares about one key: every formula's words are looked up
+    // once per table, a few hundred at a process's start.
+    std::vector<uint32_t> buckets_;
 };
 
 // Plain values by slot of a key table, built once for many formulas, with the same values by

@@ -111,6 +111,110 @@ std::optional<uint64_t> roundedUnits(double magnitude, size_t places) {
     return scaled->whole + (scaled->fraction > 0.5 ? 1 : 0);
 }
 
+// Powers of ten that are exact doubles.
+constexpr std::array<double, 23> kExactPowersOfTen{
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// For each number of places, the power of two from which every double's shortest digits have
+// at most that many fraction digits, so that the written result is the value itself. The
+// decimals that read back as a double fill the interval halfway to its neighbours, whose
+// width from 2^k on is at least 1.5 * 2^(k-53) (at 2^k itself, where the gap below is half
+// the gap above); once that exceeds 10^-places, the interval holds a decimal of that many
+// places, and the shortest digits have no more.
+constexpr std::array<double, 16> kShortFrom = [] {
+    std::array<double, 16> from{};
+    uint64_t power = 1;  // 10^places
+    for (double& each : from) {
+        // The smallest k with 1.5 * 2^(k-53) > 10^-places, that is 3 * 10^places > 2^(54-k).
+        int k = 53;
+        while (k > 0 && 3 * power > (uint64_t{1} << (54 - (k - 1)))) {
+            --k;
+        }
+        double value = 1;
+        for (int bit = 0; bit < k; ++bit) {
+            value *= 2;
+        }
+        each = value;
+        power *= 10;
+    }
+    return from;
+}();
+
+// `magnitude` (positive, finite) rounded to the places of `scale` (10^places) as the result
+// text rounds it, where that is proven without the text: absent otherwise. The text rounds the
+// shortest digits that read back as the value, and those lie in the value's interval halfway to
+// its neighbours. Where that interval keeps clear of the halfway mark between two kept digits,
+// the text rounds as the value does.
+constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+
+// The gap to the next double above `magnitude`, the wider one, scaled.
+inline double scaledGap(double magnitude, double scale) {
+    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    return (next - magnitude) * scale;
+}
+
+// The first step of roundedExactly, which decides most values: the rounded product lies within
+// one gap of the exact one, the shortest digits within half a gap of the value; where the
+// rounded product keeps clear of the halfway mark by both, it tells the rounding alone.
+inline std::optional<double> roundedByProduct(double magnitude, double scale) {
+    const double high = magnitude * scale;
+    if (!(high < kExactIntegers)) {
+        return std::nullopt;
+    }
+    const auto whole = static_cast<int64_t>(high);
+    const double fraction = high - static_cast<double>(whole);  // exact
+    if (std::fabs(fraction - 0.5) > 2 * scaledGap(magnitude, scale) + 0x1p-50) {
+        return static_cast<double>(whole + (fraction > 0.5 ? 1 : 0)) / scale;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> roundedExactly(double magnitude, double scale) {
+    if (const std::optional<double> rounded = roundedByProduct(magnitude, scale)) {
+        return rounded;
+    }
+    const double high = magnitude * scale;
+    if (!(high < kExactIntegers)) {
+        return std::nullopt;
+    }
+    const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
+    const double gap = scaledGap(magnitude, scale);
+    auto whole = static_cast<int64_t>(high);
+    double fraction = high - static_cast<double>(whole);
+    // The exact product: the rounded one and the remainder a fused multiply-add gives.
+    const double low = std::fma(magnitude, scale, -high);
+    fraction += low;
+    if (fraction < 0) {
+        --whole;
+        fraction += 1;
+    } else if (fraction >= 1) {
+        ++whole;
+        fraction -= 1;
+    }
+    // Room for the rounding of the fraction and of this bound.
+    if (std::fabs(fraction - 0.5) > gap * 0.5 + 0x1p-50) {
+        return static_cast<double>(whole + (fraction > 0.5 ? 1 : 0)) / scale;
+    }
+    // The interval holds the halfway mark. Where a decimal of these places reads back as the
+    // value, the shortest digits have no more places, and the text is the value.
+    if (static_cast<double>(whole) / scale == magnitude ||
+        static_cast<double>(whole + 1) / scale == magnitude) {
+        return magnitude;
+    }
+    // Where the halfway mark itself reads back as the value, and the interval is too narrow to
+    // hold another decimal of one more place, the shortest digits are the mark: a tie, which
+    // the text rounds to the even digit. Results of values written with a place more are such.
+    constexpr int64_t kMostTenths = (int64_t{1} << 53) / 10 - 1;
+    const double tenthScale = scale * 10;
+    if (tenthScale <= 1e22 && whole < kMostTenths && (next - magnitude) * tenthScale < 0.99 &&
+        static_cast<double>(whole * 10 + 5) / tenthScale == magnitude) {
+        return static_cast<double>(whole + (whole % 2)) / scale;
+    }
+    return std::nullopt;
+}
+
 // The fraction digits kept of a result of `magnitude` (finite, not zero): `decimalPlaces`, and
 // below 0.1 as many more as keep `decimalPlaces` significant digits, so that a small value keeps
 // its precision as a large one does; noise in the last binary digits goes either way.
@@ -234,7 +338,7 @@ std::string_view detail::writtenDigits(std::array<char, kResultTextSize>& buffer
     return text.substr(begin, end - begin);
 }
 
-double detail::writtenValue(double x, int decimalPlaces) {
+double detail::writtenValueByText(double x, int decimalPlaces) {
     if (std::isnan(x)) {
         return x;
     }
@@ -258,6 +362,49 @@ double detail::writtenValue(double x, int decimalPlaces) {
         text = text.substr(1, text.size() - 2);
     }
     return numberValue(text).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+namespace {
+
+// writtenValue apart from its most common case, which it keeps out of the way of that case.
+[[gnu::noinline]] double writtenValueOtherwise(double x, int decimalPlaces) {
+    if (x == 0) {
+        return 0;
+    }
+    const double magnitude = std::fabs(x);
+    if (decimalPlaces < 0 || decimalPlaces >= static_cast<int>(kShortFrom.size()) ||
+        !(magnitude <= std::numeric_limits<double>::max())) {
+        return detail::writtenValueByText(x, decimalPlaces);  // NaN, infinity, odd precision
+    }
+    const auto places = static_cast<size_t>(decimalPlaces);
+    if (magnitude >= kShortFrom[places]) {
+        return x;
+    }
+    const size_t kept = magnitude >= 0.1 ? places : keptPlaces(magnitude, decimalPlaces);
+    if (kept < kExactPowersOfTen.size()) {
+        if (const std::optional<double> rounded =
+                roundedExactly(magnitude, kExactPowersOfTen[kept])) {
+            return x < 0 && *rounded != 0 ? -*rounded : *rounded;
+        }
+    }
+    return detail::writtenValueByText(x, decimalPlaces);
+}
+
+}  // namespace
+
+double detail::writtenValue(double x, int decimalPlaces) {
+    // The most common case: at least 0.1, where the kept places are the decimal places, and
+    // decided by the rounded product, in a few instructions and no call.
+    const double magnitude = std::fabs(x);
+    if (magnitude >= 0.1 && decimalPlaces >= 0 &&
+        decimalPlaces < static_cast<int>(kShortFrom.size()) &&
+        magnitude < kShortFrom[static_cast<size_t>(decimalPlaces)]) {
+        if (const std::optional<double> rounded = roundedByProduct(
+                magnitude, kExactPowersOfTen[static_cast<size_t>(decimalPlaces)])) {
+            return x < 0 && *rounded != 0 ? -*rounded : *rounded;
+        }
+    }
+    return writtenValueOtherwise(x, decimalPlaces);
 }
 
 TavoFormulaCalculation::TavoFormulaCalculation()

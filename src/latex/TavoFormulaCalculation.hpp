@@ -22,6 +22,9 @@ enum class Operation : uint8_t;
 // as a number: `x` rounded as resultText rounds it, an infinity as the largest finite double
 // of its sign.
 double writtenValue(double x, int decimalPlaces);
+// The same, found by writing the result text and reading it back: the reference that
+// writtenValue's shortcuts are tested against.
+double writtenValueByText(double x, int decimalPlaces);
 
 // Room for a result text with its "+": the plain digits of any finite double (309 before the
 // point for the largest, up to 323 zeros and 17 digits after it for the smallest), a carry digit

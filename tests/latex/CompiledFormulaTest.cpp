@@ -1,12 +1,15 @@
 #include "latex/CompiledFormula.hpp"
+#include "latex/CompiledFormulaCache.hpp"
 #include "latex/ReductionTrace.hpp"
 #include "latex/SlotValues.hpp"
+#include "latex/TapeRecords.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -56,10 +59,9 @@ void expectSameAsText(const std::string& type, const std::vector<std::string>& g
             // to the same.
             const std::optional<PlainKeyValues> plain = PlainKeyValues::of(values);
             const std::optional<SlotValues> slots = SlotValues::of(keys, values);
-            const std::optional<double> actual =
-                plain && round == 1   ? compiled.evaluate(*plain)
-                : slots && round == 2 ? compiled.evaluate(*slots)
-                                      : compiled.evaluate(values);
+            const std::optional<double> actual = plain && round == 1   ? compiled.evaluate(*plain)
+                                                 : slots && round == 2 ? compiled.evaluate(*slots)
+                                                                       : compiled.evaluate(values);
             const bool same = expected && actual ? (std::isnan(*expected) && std::isnan(*actual)) ||
                                                        std::bit_cast<uint64_t>(*expected) ==
                                                            std::bit_cast<uint64_t>(*actual)
@@ -153,12 +155,16 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
         // The text the evaluator looks for may stand earlier with other digits: for the values
         // of the last set, U-a ("20-1") occurs inside the difference before it ("120-1"), and
         // the evaluator computes that instead.
-        {"alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot \\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
+        {"alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot "
+         "\\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
          "{2\\cdot h_b\\cdot h_c})",
          {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}},
           {{"a", 6}, {"h_b", 4.1}, {"h_c", 5.2}, {"U", 21}},
           {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
          true},
+        // Nothing to compute: a tape of no inputs, constants or steps.
+        {"y=", {{{"a", 5}}}, true},
+        {"y=\\alpha", {{{"a", 5}}}, true},
         // Digits put in next to other digits run together with them.
         {"(a)3+1", {{{"a", 5}}, {{"a", 2.5}}}, false},
         {"a.5\\cdot2", {{{"a", 5}}, {{"a", 2.5}}}, false},
@@ -166,6 +172,13 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
     for (const Case& test : cases) {
         CompiledFormula compiled("Equation", {}, test.latex);
         expectSameAsText("Equation", {}, test.latex, test.valueSets, compiled);
+        // The same from its saved bytes, replayed in place.
+        const std::string saved = compiled.saved();
+        std::optional<CompiledFormula> restored =
+            CompiledFormula::restored("Equation", {}, test.latex, saved);
+        ASSERT_TRUE(restored) << test.latex;
+        EXPECT_EQ(restored->compiledPatterns(), compiled.compiledPatterns()) << test.latex;
+        expectSameAsText("Equation", {}, test.latex, test.valueSets, *restored);
         // Evaluated often enough for any formula that compiles at all to be compiled.
         CompiledFormula first("Equation", {}, test.latex);
         for (int use = 0; use < 8; ++use) {
@@ -202,9 +215,9 @@ TEST(ReductionTrace, TextOccursAtAPlaceOfTheSameShape) {
         {true, true, {"20"}, {"1205"}, true},
     };
     for (const Place& test : cases) {
-        EXPECT_EQ(detail::occursAt(test.startsWithDigits, test.endsWithDigits, test.target,
-                                   test.place),
-                  test.occurs)
+        EXPECT_EQ(
+            detail::occursAt(test.startsWithDigits, test.endsWithDigits, test.target, test.place),
+            test.occurs)
             << test.target.front() << " in " << test.place.front();
     }
 }
@@ -235,8 +248,8 @@ TEST(CompiledFormula, KeysThatAreNoPlainWordsAreLeftToTheText) {
 }
 
 TEST(SlotValues, TakeOnlyPlainKeysOfTheirTable) {
-    const auto keys = std::make_shared<const KeySlots>(
-        std::vector<std::string>{"b", "a", "\\beta", "h_a", "a"});
+    const auto keys =
+        std::make_shared<const KeySlots>(std::vector<std::string>{"b", "a", "\\beta", "h_a", "a"});
     EXPECT_EQ(keys->keys(), (std::vector<std::string>{"\\beta", "a", "b", "h_a"}));
     EXPECT_EQ(keys->slotOf("b"), 2u);
     EXPECT_EQ(keys->slotOf("c"), KeySlots::kNoSlot);
@@ -260,6 +273,12 @@ TEST(SlotValues, TakeOnlyPlainKeysOfTheirTable) {
     }
     const auto tooMany = std::make_shared<const KeySlots>(many);
     EXPECT_FALSE(tooMany->fitsMask());
+    // Many keys share buckets of the look-up: each is still found at its own slot.
+    for (uint32_t slot = 0; slot < tooMany->size(); ++slot) {
+        EXPECT_EQ(tooMany->slotOf(tooMany->keys()[slot]), slot);
+    }
+    EXPECT_EQ(tooMany->slotOf("k65"), KeySlots::kNoSlot);
+    EXPECT_EQ(tooMany->slotOf("k"), KeySlots::kNoSlot);
     EXPECT_FALSE(SlotValues::of(tooMany, {{"k1", 1}})) << "more keys than bits";
 }
 
@@ -302,13 +321,17 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
          "alpha = \\arccos(\\frac{b^{2}+c^{2}-a^{2}}{2\\cdot b\\cdot c})",
          {{{"a", 5}, {"b", 8}, {"c", 7}}, {{"a", -5}, {"b", 8}, {"c", 7}}},
          {{"a", 5}, {"b", 8}}},
-        {"Equation", "U = a+b+c", {{{"a", 3}, {"b", 4}, {"c", 5}}}, {{"a", 3}, {"b", -4}, {"c", 5}}},
+        {"Equation",
+         "U = a+b+c",
+         {{{"a", 3}, {"b", 4}, {"c", 5}}},
+         {{"a", 3}, {"b", -4}, {"c", 5}}},
         {"Relation", "y = 2\\cdot x-1", {{{"a", 5}}, {{"a", -0.25}}}, {{"a", kNaN}}},
         {"Equation", "A = 12", {{}}, {{"\\beta", 1}}},
         // Values of the same signs whose digits put the text of U-a ("20-1") into the
         // difference before it ("120-1"): the restored guard leaves them to the text.
         {"Equation",
-         "alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot \\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
+         "alpha = \\arccos(\\frac{h_b^{2}+h_c^{2}-a^{2}\\cdot "
+         "\\left(\\frac{h_b+h_c}{U-a}\\right)^{2}}"
          "{2\\cdot h_b\\cdot h_c})",
          {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}}},
          {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
@@ -339,7 +362,7 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
                 EXPECT_EQ(std::bit_cast<uint64_t>(**replayed), std::bit_cast<uint64_t>(*expected))
                     << test.latex;
             }
-            // A tape is read when its pattern first comes; read or not, it saves as restored.
+            // Replayed in place, it saves as restored.
             EXPECT_EQ(restored->saved(), saved) << test.latex;
         }
         EXPECT_FALSE(restored->replayed(test.uncovered)) << test.latex;
@@ -356,22 +379,36 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
     const std::string saved = compiled.saved();
     ASSERT_EQ(compiled.compiledPatterns(), 1u);
     for (size_t size = 0; size < saved.size(); ++size) {
-        EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved.substr(0, size)))
+        EXPECT_FALSE(
+            CompiledFormula::restored("Equation", {"a", "b"}, latex, saved.substr(0, size)))
             << size << " bytes";
     }
     EXPECT_FALSE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved + '\0'));
-    // The words "c", "a", "b" (bytes 0-6), their slots in key order (7-9), one tape (10) of
-    // three input shapes (11-14), one step (15): its operation (16), its left operand's source
-    // (17) and index (18).
+    // The words "c", "a", "b" and their slots in key order, then one tape: its header, the
+    // shapes of the three inputs, no constants, and one step computing a+b.
+    const size_t words = sizeof(detail::StateHeader);
+    const size_t slots = words + 3 * sizeof(detail::WordRecord);
+    const size_t tape = slots + 3 * sizeof(uint32_t);
+    const size_t shapes = tape + sizeof(detail::TapeHeader);
+    const size_t step = shapes + 3;
+    ASSERT_EQ(saved.size(), step + sizeof(detail::StepRecord));
     for (const auto& [position, byte] : std::vector<std::pair<size_t, char>>{
-             {0, '\x7F'},   // more words than bytes
-             {7, '\x03'},   // a slot beyond the words
-             {10, '\x05'},  // tapes that are not there
-             {11, '\x02'},  // a shape per word, not two
-             {12, '\x09'},  // no such shape
-             {16, '\x40'},  // no such operation
-             {17, '\x03'},  // no such source
-             {18, '\x05'},  // an input beyond the words
+             {0, '\x7F'},                                            // another mark
+             {offsetof(detail::StateHeader, size), '\x10'},          // another size
+             {offsetof(detail::StateHeader, words), '\x7F'},         // more words than bytes
+             {offsetof(detail::StateHeader, tapes), '\x05'},         // tapes not there
+             {words + offsetof(detail::WordRecord, begin), '\x7F'},  // a word beyond the text
+             {words + offsetof(detail::WordRecord, size), '\x00'},   // an empty word
+             {slots, '\x03'},                                        // a slot beyond the words
+             {slots + sizeof(uint32_t), '\x01'},                     // a slot twice
+             {slots, '\x00'},                                        // the words out of key order
+             {tape + offsetof(detail::TapeHeader, steps), '\x02'},   // steps not there
+             {tape + offsetof(detail::TapeHeader, end), '\x03'},     // no such end
+             {tape + offsetof(detail::TapeHeader, result), '\x04'},  // a result after the last
+             {shapes, '\x09'},                                       // no such shape
+             {step + offsetof(detail::StepRecord, operation), '\x40'},  // no such operation
+             {step + offsetof(detail::StepRecord, negated), '\x04'},    // no such sign
+             {step + offsetof(detail::StepRecord, left), '\x03'},       // a result not yet made
          }) {
         std::string broken = saved;
         broken[position] = byte;
@@ -381,6 +418,21 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
     EXPECT_FALSE(CompiledFormula::restored("Other", {"a", "b"}, latex, saved))
         << "another type puts no words in";
     EXPECT_TRUE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved));
+}
+
+// The cache's compiled form views the formula's texts: given texts at other places, it compiles
+// them afresh instead of reading the old ones.
+TEST(CompiledFormulaCache, FollowsTheTextsItIsGiven) {
+    CompiledFormulaCache cache;
+    const std::vector<std::string> given{"a"};
+    const std::vector<std::string> otherGiven{"a"};
+    const std::string sum = "y = a+1";
+    const std::string product = "y = a\\cdot 3";
+    const FormulaValues values{{"a", 2}};
+    EXPECT_EQ(cache.evaluate("Equation", given, sum, values), 3);
+    EXPECT_EQ(cache.evaluate("Equation", given, product, values), 6);
+    EXPECT_EQ(cache.evaluate("Relation", otherGiven, "x-1", values), 1);
+    EXPECT_EQ(cache.evaluate("Equation", given, sum, values), 3);
 }
 
 }  // namespace
