@@ -1,5 +1,7 @@
 #include "core/PlainLatex.hpp"
 
+#include "core/TavoStringOutput.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -35,15 +37,28 @@ constexpr std::array<std::pair<char, std::string_view>, 11> kSuperscripts{{
 
 // Writes the converted text into one string as it reads; only the parts whose conversion decides
 // how they are shown (the two parts of a fraction, a power, a root's index) are converted apart.
+//
+// Reading a step's text as its clean-up would leave it (see appendPlainStepText), each run of
+// spaces counts as one space, and a bracket read as an argument is refused: the clean-up puts a
+// "\left" or "\right" before it, which reads as the argument instead.
 class Converter {
   public:
-    explicit Converter(std::string_view text) : text_(text) {}
+    enum class Spaces { asWritten, runsAsOne };
+
+    explicit Converter(std::string_view text, Spaces spaces = Spaces::asWritten)
+        : text_(text), spaces_(spaces) {}
 
     std::string run() {
         std::string out;
         out.reserve(text_.size());
         sequence(out, false);
         return out;
+    }
+
+    // Appends the converted text; false where a bracket stood as an argument.
+    bool appendTo(std::string& out) {
+        sequence(out, false);
+        return !refused_;
     }
 
   private:
@@ -73,6 +88,17 @@ class Converter {
                 argument(out);
             } else {
                 out += c;
+                advance();
+            }
+        }
+    }
+
+    // Past the current character, and past the rest of a run of spaces where runs count as one.
+    void advance() {
+        const bool space = text_[position_] == ' ';
+        ++position_;
+        if (space && spaces_ == Spaces::runsAsOne) {
+            while (position_ < text_.size() && text_[position_] == ' ') {
                 ++position_;
             }
         }
@@ -92,7 +118,11 @@ class Converter {
             command(out);
             return;
         }
-        out += text_[position_++];
+        if (spaces_ == Spaces::runsAsOne && (text_[position_] == '(' || text_[position_] == ')')) {
+            refused_ = true;
+        }
+        out += text_[position_];
+        advance();
     }
 
     std::string convertedArgument() {
@@ -149,7 +179,7 @@ class Converter {
             return;
         }
         if (!std::isalpha(static_cast<unsigned char>(first))) {
-            ++position_;
+            advance();
             // "\;", "\,", "\ " are spaces; "\{", "\%" stand for the character itself.
             out += first == ';' || first == ',' || first == ' ' || first == ':' ? ' ' : first;
             return;
@@ -172,8 +202,9 @@ class Converter {
             if (position_ < text_.size() && text_[position_] == '[') {
                 const size_t close = text_.find(']', position_);
                 const size_t end = close == std::string_view::npos ? text_.size() : close;
-                const std::string index =
-                    Converter(text_.substr(position_ + 1, end - position_ - 1)).run();
+                Converter indexConverter(text_.substr(position_ + 1, end - position_ - 1), spaces_);
+                const std::string index = indexConverter.run();
+                refused_ = refused_ || indexConverter.refused_;
                 position_ = std::min(end + 1, text_.size());
                 if (!index.empty()) {
                     appendSuperscript(out, index);
@@ -202,13 +233,116 @@ class Converter {
     }
 
     std::string_view text_;
+    Spaces spaces_;
     size_t position_ = 0;
+    bool refused_ = false;
 };
+
+bool isHorizontalSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The first character after `index` and the spaces that follow it; '\0' at the end.
+char afterSpaces(std::string_view text, size_t index) {
+    while (++index < text.size() && text[index] == ' ') {
+    }
+    return index < text.size() ? text[index] : '\0';
+}
+
+// Whether the clean-up of a trimmed step text does no more than make each run of spaces one
+// space and put "\left" and "\right" before the brackets, both of which read alike as plain text
+// (a bracket as an argument aside, which the converter refuses). Every other rewrite of the
+// clean-up looks for something found here: signs side by side, "= +", ". ", " 1x", " 0x", a
+// first ".0" without a digit after it or one at the end, "*", tabs, "\quad", "\color", doubled
+// "\left" or "\right", a bracket after a backslash, and a case label's letter at the start.
+bool cleansUpToSpacesAndBrackets(std::string_view text) {
+    if (text.empty()) {
+        return true;
+    }
+    if (text.front() == 'I' || text.front() == 'V' || text.front() == 'X' || text.ends_with(".0")) {
+        return false;
+    }
+    bool pointZeroSeen = false;
+    for (size_t index = 0; index < text.size(); ++index) {
+        const std::string_view rest = text.substr(index);
+        switch (text[index]) {
+            case '\t':
+            case '*':
+                return false;
+            case '.':
+                if (rest.starts_with(". ")) {
+                    return false;
+                }
+                if (rest.starts_with(".0") && !pointZeroSeen) {
+                    pointZeroSeen = true;
+                    if (rest.size() < 3 || !isDecimalDigit(rest[2])) {
+                        return false;
+                    }
+                }
+                break;
+            case '+':
+            case '-':
+                if (const char next = afterSpaces(text, index); next == '+' || next == '-') {
+                    return false;
+                }
+                break;
+            case '=':
+                if (afterSpaces(text, index) == '+') {
+                    return false;
+                }
+                break;
+            case ' ': {
+                size_t next = index + 1;
+                while (next < text.size() && text[next] == ' ') {
+                    ++next;
+                }
+                const std::string_view word = text.substr(next);
+                if (word.starts_with("1x") || word.starts_with("0x")) {
+                    return false;
+                }
+                break;
+            }
+            case '\\':
+                if (rest.starts_with("\\(") || rest.starts_with("\\)") ||
+                    rest.starts_with("\\quad") || rest.starts_with("\\color") ||
+                    rest.starts_with("\\left\\left") || rest.starts_with("\\right\\right")) {
+                    return false;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
 std::string plainLatex(std::string_view latex) {
     return Converter(latex).run();
+}
+
+void appendPlainStepText(std::string& out, std::string_view latex) {
+    size_t first = 0;
+    while (first < latex.size() && isHorizontalSpace(latex[first])) {
+        ++first;
+    }
+    size_t last = latex.size();
+    while (last > first && isHorizontalSpace(latex[last - 1])) {
+        --last;
+    }
+    const std::string_view trimmed = latex.substr(first, last - first);
+    const size_t start = out.size();
+    if (cleansUpToSpacesAndBrackets(trimmed) &&
+        Converter(trimmed, Converter::Spaces::runsAsOne).appendTo(out)) {
+        return;
+    }
+    out.resize(start);
+    out += plainLatex(TavoStringOutput::normalizeLatex(std::string(latex)));
 }
 
 }  // namespace tavo
