@@ -79,9 +79,9 @@ class Converter {
                 ++position_;  // a stray closing brace
             } else if (c == '^') {
                 ++position_;
-                std::string power;
-                argument(power);
-                appendSuperscript(out, power);
+                const size_t start = out.size();
+                argument(out);
+                raiseFrom(out, start);
             } else if (c == '_') {
                 ++position_;
                 out += '_';
@@ -125,12 +125,6 @@ class Converter {
         advance();
     }
 
-    std::string convertedArgument() {
-        std::string converted;
-        argument(converted);
-        return converted;
-    }
-
     static bool isSimple(std::string_view text) {
         for (char c : text) {
             if (c == ' ' || c == '+' || c == '-' || c == '/' || c == '(' || c == ')' || c == '*') {
@@ -140,17 +134,19 @@ class Converter {
         return true;
     }
 
-    static void appendGrouped(std::string& out, std::string_view text) {
-        if (isSimple(text)) {
-            out += text;
-        } else {
-            out.append("(").append(text).append(")");
+    // Puts the text from `start` to the end of `out` in brackets where it is more than one term.
+    static void groupFrom(std::string& out, size_t start) {
+        if (!isSimple(std::string_view(out).substr(start))) {
+            out.insert(start, 1, '(');
+            out += ')';
         }
     }
 
-    static void appendSuperscript(std::string& out, std::string_view power) {
+    // Raises the text from `start` to the end of `out`: as superscript characters where each has
+    // one, else after a '^'.
+    static void raiseFrom(std::string& out, size_t start) {
+        const std::string_view power = std::string_view(out).substr(start);
         if (power == "°") {
-            out += power;
             return;
         }
         std::string raisedPower;
@@ -158,13 +154,20 @@ class Converter {
             const auto raised = std::find_if(kSuperscripts.begin(), kSuperscripts.end(),
                                              [c](const auto& entry) { return entry.first == c; });
             if (raised == kSuperscripts.end()) {
-                out += '^';
-                appendGrouped(out, power);
+                out.insert(start, 1, '^');
+                groupFrom(out, start + 1);
                 return;
             }
             raisedPower += raised->second;
         }
-        out += raisedPower;
+        out.replace(start, std::string::npos, raisedPower);
+    }
+
+    // Converts an argument onto the end of `out`, in brackets where it is more than one term.
+    void groupedArgument(std::string& out) {
+        const size_t start = out.size();
+        argument(out);
+        groupFrom(out, start);
     }
 
     void command(std::string& out) {
@@ -191,23 +194,21 @@ class Converter {
         }
         const std::string_view name = text_.substr(start, position_ - start);
         if (name == "frac" || name == "dfrac") {
-            const std::string numerator = convertedArgument();
-            const std::string denominator = convertedArgument();
-            appendGrouped(out, numerator);
+            groupedArgument(out);
             out += '/';
-            appendGrouped(out, denominator);
+            groupedArgument(out);
             return;
         }
         if (name == "sqrt") {
             if (position_ < text_.size() && text_[position_] == '[') {
                 const size_t close = text_.find(']', position_);
                 const size_t end = close == std::string_view::npos ? text_.size() : close;
-                Converter indexConverter(text_.substr(position_ + 1, end - position_ - 1), spaces_);
-                const std::string index = indexConverter.run();
-                refused_ = refused_ || indexConverter.refused_;
+                const size_t indexStart = out.size();
+                Converter index(text_.substr(position_ + 1, end - position_ - 1), spaces_);
+                refused_ = !index.appendTo(out) || refused_;
                 position_ = std::min(end + 1, text_.size());
-                if (!index.empty()) {
-                    appendSuperscript(out, index);
+                if (out.size() > indexStart) {
+                    raiseFrom(out, indexStart);
                 }
             }
             out += "√(";
@@ -220,7 +221,9 @@ class Converter {
             return;
         }
         if (name == "color" || name == "textcolor") {
-            convertedArgument();  // the colour name
+            const size_t colourStart = out.size();
+            argument(out);
+            out.resize(colourStart);  // the colour name
             return;
         }
         for (const auto& [command, replacement] : kCommands) {
