@@ -83,34 +83,36 @@ std::optional<InputFields> readAssignments(const std::vector<std::string>& assig
     return fields;
 }
 
-std::vector<std::string> stepLines(const SolutionStep& step) {
-    const std::string text = step.kind == SolutionStep::Kind::message
-                                 ? step.text
-                                 : plainLatex(TavoStringOutput::normalizeLatex(step.text));
-    std::vector<std::string> lines;
+// Each line of a step's text that holds more than spaces, without its leading spaces, indented.
+void appendStepLines(std::string& out, const SolutionStep& step, std::string& converted) {
+    std::string_view text = step.text;
+    if (step.kind != SolutionStep::Kind::message) {
+        converted.clear();
+        appendPlainStepText(converted, step.text);
+        text = converted;
+    }
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, end - start);
-        const auto first = line.find_first_not_of(' ');
-        if (first != std::string::npos) {
-            lines.push_back(line.substr(first));
+        const std::string_view line = text.substr(start, end - start);
+        if (const size_t first = line.find_first_not_of(' '); first != std::string_view::npos) {
+            out.append("  ").append(line.substr(first)).append("\n");
         }
         start = end + 1;
     }
-    return lines;
 }
 
 std::string textReport(const SolutionSteps& steps) {
     std::string out;
+    std::string converted;
     for (const SolutionStep& step : steps) {
-        const bool continues = step.title.empty();
-        if (!continues) {
-            out += (out.empty() ? "" : "\n") + step.title + "\n";
+        if (!step.title.empty()) {
+            if (!out.empty()) {
+                out += '\n';
+            }
+            out.append(step.title).append("\n");
         }
-        for (const std::string& line : stepLines(step)) {
-            out += "  " + line + "\n";
-        }
+        appendStepLines(out, step, converted);
     }
     return out;
 }

@@ -17,15 +17,16 @@ Localization& Localization::shared() {
 
 bool Localization::hasStringTable(std::string_view language) {
     // Only plain codes reach the file lookup; the code may come from a request header.
-    const bool plain = (language.size() == 2 || language.size() == 3) &&
-                       std::all_of(language.begin(), language.end(),
-                                   [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool plain =
+        (language.size() == 2 || language.size() == 3) &&
+        std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     return plain && ResourceBundle::shared().path(language, "json", "strings").has_value();
 }
 
 void Localization::setLanguage(std::string language) {
     language_ = std::move(language);
     loaded_ = false;
+    heldEntries_ = {};
     table_.clear();
     lookedUp_.clear();
 }
@@ -33,14 +34,13 @@ void Localization::setLanguage(std::string language) {
 std::map<std::string, std::string, std::less<>> decodeStringTable(std::string json) {
     // Read with the knowledge files' reader, which costs a start far less than a JSON document.
     std::map<std::string, std::string, std::less<>> table;
-    detail::readObjectMembers(std::move(json),
-                              [&table](std::string_view key, const detail::JsonValue& value) {
-                                  // Of several entries with one key the last counts.
-                                  if (value.isString()) {
-                                      table.insert_or_assign(std::string(key),
-                                                             std::string(value.text()));
-                                  }
-                              });
+    detail::readObjectMembers(
+        std::move(json), [&table](std::string_view key, const detail::JsonValue& value) {
+            // Of several entries with one key the last counts.
+            if (value.isString()) {
+                table.insert_or_assign(std::string(key), std::string(value.text()));
+            }
+        });
     return table;
 }
 
@@ -49,10 +49,7 @@ void Localization::load() {
     const auto location = ResourceBundle::shared().path(language_, "json", "strings");
     if (location) {
         if (const StringTableSnapshot* snapshot = heldSnapshot(snapshots_, language_, *location)) {
-            // In key order: each entry goes in at the end of the map.
-            for (const auto& [key, text] : snapshot->entries) {
-                table_.emplace_hint(table_.end(), key, text);
-            }
+            heldEntries_ = snapshot->entries;
             return;
         }
     }
@@ -76,9 +73,24 @@ const std::string& Localization::text(std::string_view key) {
     if (auto known = lookedUp_.find(key); known != lookedUp_.end()) {
         return known->second;
     }
-    auto translated = table_.find(key);
-    std::string shown = translated != table_.end() ? translated->second : std::string(key);
-    return lookedUp_.emplace(std::string(key), std::move(shown)).first->second;
+    const std::string_view shown = translation(key).value_or(key);
+    return lookedUp_.emplace(std::string(key), std::string(shown)).first->second;
+}
+
+std::optional<std::string_view> Localization::translation(std::string_view key) const {
+    if (!heldEntries_.empty()) {
+        const auto entry = std::lower_bound(
+            heldEntries_.begin(), heldEntries_.end(), key,
+            [](const auto& held, std::string_view wanted) { return held.first < wanted; });
+        if (entry != heldEntries_.end() && entry->first == key) {
+            return entry->second;
+        }
+        return std::nullopt;
+    }
+    if (const auto translated = table_.find(key); translated != table_.end()) {
+        return translated->second;
+    }
+    return std::nullopt;
 }
 
 const std::string& LocalizedString(std::string_view key) {

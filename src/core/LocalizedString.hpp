@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavo {
 
@@ -13,7 +15,7 @@ struct StringTableSnapshot;
 // (data/strings/<language>.json, an object of key -> text). Where the table has no entry the
 // key itself is shown, so most keys are the English texts.
 class Localization {
-public:
+  public:
     static Localization& shared();
 
     const std::string& language() const { return language_; }
@@ -30,14 +32,18 @@ public:
     // The translation of `key`, looked up once and kept.
     const std::string& text(std::string_view key);
 
-private:
+  private:
     Localization() = default;
     void load();
+    std::optional<std::string_view> translation(std::string_view key) const;
 
     std::string language_ = "en";
     // The table is read at the first lookup after a language is set, so that a start which
     // sets the language reads it once.
     bool loaded_ = false;
+    // A table taken from a snapshot is looked up in the snapshot's entries, in key order, rather
+    // than copied; one read from its file is decoded into `table_`.
+    std::span<const std::pair<std::string_view, std::string_view>> heldEntries_;
     std::map<std::string, std::string, std::less<>> table_;
     std::map<std::string, std::string, std::less<>> lookedUp_;
     std::span<const StringTableSnapshot> snapshots_;

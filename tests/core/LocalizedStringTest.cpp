@@ -1,5 +1,6 @@
 #include "core/LocalizedString.hpp"
 
+#include "core/StringTableSnapshot.hpp"
 #include "platform/ResourceBundle.hpp"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,53 @@ TEST(LocalizedString, ReadsOnlyAWholeObjectOfStrings) {
         Localization::shared().setLanguage(std::string(language));
         EXPECT_EQ(LocalizedString(key), shown) << table;
     }
+    Localization::shared().setLanguage("en");
+    if (previous) {
+        ResourceBundle::shared().setDataDirectory(*previous);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A table taken from a snapshot is searched in its entries: keys before, between and after
+// them show as they are.
+TEST(LocalizedString, LooksKeysUpInASnapshotsEntries) {
+    const std::optional<std::filesystem::path> previous = ResourceBundle::shared().dataDirectory();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tavo-core-string-snapshot";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "strings");
+    ResourceBundle::shared().setDataDirectory(folder);
+    constexpr std::string_view source = R"({"b": "file"})";
+    std::ofstream(folder / "strings" / "zz.json") << source;
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> entries{{
+        {"Cancel", "Abbrechen"},
+        {"b", "B"},
+        {"d", "D"},
+        {"f", "F"},
+    }};
+    const std::array<StringTableSnapshot, 1> snapshots{StringTableSnapshot{"zz", source, entries}};
+    Localization::shared().useSnapshots(snapshots);
+    Localization::shared().setLanguage("zz");
+    struct Case {
+        std::string_view key;
+        std::string_view shown;
+    };
+    const std::array cases = {
+        Case{"Cancel", "Abbrechen"},
+        Case{"b", "B"},
+        Case{"d", "D"},
+        Case{"f", "F"},
+        Case{"A", "A"},
+        Case{"c", "c"},
+        Case{"e", "e"},
+        Case{"g", "g"},
+        Case{"", ""},
+        Case{"bb", "bb"},
+    };
+    for (const auto& [key, shown] : cases) {
+        EXPECT_EQ(LocalizedString(key), shown) << key;
+    }
+    Localization::shared().useSnapshots({});
     Localization::shared().setLanguage("en");
     if (previous) {
         ResourceBundle::shared().setDataDirectory(*previous);
