@@ -142,11 +142,12 @@ constexpr std::array<double, 16> kShortFrom = [] {
     return from;
 }();
 
-// `magnitude` (positive, finite) rounded to the places of `scale` (10^places) as the result
-// text rounds it, where that is proven without the text: absent otherwise. The text rounds the
-// shortest digits that read back as the value, and those lie in the value's interval halfway to
-// its neighbours. Where that interval keeps clear of the halfway mark between two kept digits,
-// the text rounds as the value does.
+// `magnitude` (positive, finite) rounded to `places` fraction digits (below the table of exact
+// powers of ten) as the result text rounds it, where that is proven without the text: absent
+// otherwise; the exact product is scaledExactly's. The text rounds the shortest digits that read
+// back as the value, and those lie in the value's interval halfway to its neighbours. Where that
+// interval keeps clear of the halfway mark between two kept digits, the text rounds as the value
+// does.
 constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
 
 // The gap to the next double above `magnitude`, the wider one, scaled.
@@ -171,28 +172,19 @@ inline std::optional<double> roundedByProduct(double magnitude, double scale) {
     return std::nullopt;
 }
 
-std::optional<double> roundedExactly(double magnitude, double scale) {
+std::optional<double> roundedExactly(double magnitude, size_t places) {
+    const double scale = kExactPowersOfTen[places];
     if (const std::optional<double> rounded = roundedByProduct(magnitude, scale)) {
         return rounded;
     }
-    const double high = magnitude * scale;
-    if (!(high < kExactIntegers)) {
+    const std::optional<detail::Scaled> scaled = detail::scaledExactly(magnitude, places);
+    if (!scaled) {
         return std::nullopt;
     }
     const double next = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1);
     const double gap = scaledGap(magnitude, scale);
-    auto whole = static_cast<int64_t>(high);
-    double fraction = high - static_cast<double>(whole);
-    // The exact product: the rounded one and the remainder a fused multiply-add gives.
-    const double low = std::fma(magnitude, scale, -high);
-    fraction += low;
-    if (fraction < 0) {
-        --whole;
-        fraction += 1;
-    } else if (fraction >= 1) {
-        ++whole;
-        fraction -= 1;
-    }
+    const auto whole = static_cast<int64_t>(scaled->whole);
+    const double fraction = scaled->fraction;
     // Room for the rounding of the fraction and of this bound.
     if (std::fabs(fraction - 0.5) > gap * 0.5 + 0x1p-50) {
         return static_cast<double>(whole + (fraction > 0.5 ? 1 : 0)) / scale;
@@ -383,7 +375,7 @@ namespace {
     const size_t kept = magnitude >= 0.1 ? places : keptPlaces(magnitude, decimalPlaces);
     if (kept < kExactPowersOfTen.size()) {
         if (const std::optional<double> rounded =
-                roundedExactly(magnitude, kExactPowersOfTen[kept])) {
+                roundedExactly(magnitude, kept)) {
             return x < 0 && *rounded != 0 ? -*rounded : *rounded;
         }
     }
