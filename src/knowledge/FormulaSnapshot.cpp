@@ -34,7 +34,7 @@ std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
         formula.description = FormulaText::constant(record.description);
         formula.alternativeOf = optionalString(record.alternativeOf);
         formula.note = optionalString(record.note);
-        formula.compiled.restoreFrom(record.compiledState);
+        formula.compiled.restoreFrom(record.compiledState, record.compiledStateChecked);
     }
     return formulas;
 }

@@ -34,6 +34,9 @@ struct FormulaRecord {
     std::optional<std::string_view> note;
     // The formula's compilations, as CompiledFormula::saved wrote them; empty for none.
     std::string_view compiledState;
+    // Whether CompiledFormula::restored took compiledState for this formula's texts when the
+    // program was built; a state not so checked is checked when it is first restored.
+    bool compiledStateChecked = false;
 };
 
 // A formula file decoded when the program was built, with the exact text it was decoded from.

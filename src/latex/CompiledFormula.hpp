@@ -86,6 +86,10 @@ class CompiledFormula {
                                                    std::string latex, std::string_view saved);
     // The same, viewing the texts.
     static std::optional<CompiledFormula> restored(Texts texts, std::string_view saved);
+    // The same for bytes that restored() has already taken for these very texts when the
+    // program was built: constant data that cannot have changed since, so only the header is
+    // read again. Bytes from anywhere else take restored().
+    static std::optional<CompiledFormula> restoredAsChecked(Texts texts, std::string_view saved);
 
     // The result of the compilation that covers these values, absent where none does; the
     // text is not evaluated and nothing is compiled.

@@ -9,13 +9,16 @@ namespace tavo {
 CompiledFormulaCache::CompiledFormulaCache() = default;
 
 CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache& other)
-    : saved_(other.saved_), compileOnFirstUse_(other.compileOnFirstUse_) {}
+    : saved_(other.saved_),
+      savedChecked_(other.savedChecked_),
+      compileOnFirstUse_(other.compileOnFirstUse_) {}
 
 CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache& other) {
     if (this != &other) {
         const std::lock_guard lock(mutex_);
         compiled_.reset();
         saved_ = other.saved_;
+        savedChecked_ = other.savedChecked_;
         compileOnFirstUse_ = other.compileOnFirstUse_;
     }
     return *this;
@@ -34,7 +37,9 @@ CompiledFormula& CompiledFormulaCache::compiled(std::string_view type,
     }
     if (!compiled_) {
         std::optional<CompiledFormula> restored =
-            saved_.empty() ? std::nullopt : CompiledFormula::restored(texts, saved_);
+            saved_.empty()  ? std::nullopt
+            : savedChecked_ ? CompiledFormula::restoredAsChecked(texts, saved_)
+                            : CompiledFormula::restored(texts, saved_);
         compiled_ = restored ? std::make_unique<CompiledFormula>(std::move(*restored))
                              : std::make_unique<CompiledFormula>(texts);
         if (compileOnFirstUse_) {

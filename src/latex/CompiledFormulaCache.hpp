@@ -38,7 +38,12 @@ class CompiledFormulaCache {
     // The compiled form starts from `saved` (CompiledFormula::saved of this formula), which
     // must outlive the cache: constant data built into the program. Bytes that are no such
     // state are passed over, and the form starts empty.
-    void restoreFrom(std::string_view saved) { saved_ = saved; }
+    // `checked`: restored() took these bytes for this formula's texts when the program was
+    // built, and they are not checked again (see CompiledFormula::restoredAsChecked).
+    void restoreFrom(std::string_view saved, bool checked = false) {
+        saved_ = saved;
+        savedChecked_ = checked;
+    }
     // The compiled form compiles on the first evaluation no compilation covers.
     void compileOnFirstUse() { compileOnFirstUse_ = true; }
     // The compiled form's state, empty before the first evaluation.
@@ -51,6 +56,7 @@ class CompiledFormulaCache {
     mutable std::mutex mutex_;
     mutable std::unique_ptr<CompiledFormula> compiled_;
     std::string_view saved_;
+    bool savedChecked_ = false;
     bool compileOnFirstUse_ = false;
 };
 

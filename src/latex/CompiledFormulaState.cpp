@@ -297,6 +297,22 @@ std::optional<CompiledFormula> CompiledFormula::restored(Texts texts, std::strin
     return formula;
 }
 
+std::optional<CompiledFormula> CompiledFormula::restoredAsChecked(Texts texts,
+                                                                  std::string_view saved) {
+    // The mark and the size still tell a state from other bytes handed in by mistake.
+    if (saved.size() < sizeof(StateHeader)) {
+        return std::nullopt;
+    }
+    const auto header = loadRecord<StateHeader>(saved.data());
+    if (header.mark != detail::kStateMark || header.size != saved.size()) {
+        return std::nullopt;
+    }
+    CompiledFormula formula(nullptr, texts, false);
+    formula.saved_ = saved;
+    formula.readHeader();
+    return formula;
+}
+
 std::optional<std::optional<double>> CompiledFormula::replayed(const FormulaValues& values) {
     Inputs inputs;
     if (lacksRelationValue(values) || !gather(values, inputs)) {

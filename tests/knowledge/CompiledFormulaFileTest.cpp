@@ -99,6 +99,8 @@ TEST(CompiledFormulaFile, BuiltInCompilationsMatchTheText) {
         if (record.compiledState.empty()) {
             continue;  // not evaluated by the calculations at build time
         }
+        // The build checked it as restored() checks it, and so it is not checked at run time.
+        EXPECT_TRUE(record.compiledStateChecked);
         const std::vector<std::string> given(record.given.begin(), record.given.end());
         std::optional<CompiledFormula> restored = CompiledFormula::restored(
             std::string(record.type), given, std::string(record.latex), record.compiledState);

@@ -420,6 +420,48 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
     EXPECT_TRUE(CompiledFormula::restored("Equation", {"a", "b"}, latex, saved));
 }
 
+// A cache checks a state it restores from as restored() does, unless the state is marked as
+// checked when the program was built; even then bytes with another mark or size are refused.
+// A refused state leaves the evaluation to a fresh compiled form.
+TEST(CompiledFormulaCache, ChecksARestoredStateUnlessTheBuildDid) {
+    const std::vector<std::string> given{"a", "b"};
+    const std::string latex = "c = a+b";
+    CompiledFormula compiled("Equation", given, latex);
+    compiled.compileOnFirstUse();
+    compiled.evaluate({{"a", 3}, {"b", 4}});
+    const std::string saved = compiled.saved();
+    ASSERT_EQ(compiled.compiledPatterns(), 1u);
+    const size_t lastStep = saved.size() - sizeof(detail::StepRecord);
+    const auto changed = [&saved](size_t position, char byte) {
+        std::string broken = saved;
+        broken[position] = byte;
+        return broken;
+    };
+    struct Case {
+        const char* label;
+        std::string state;
+        bool checked;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"a state, checked at run time", saved, false, true},
+        {"a state checked by the build", saved, true, true},
+        {"no such operation, checked at run time",
+         changed(lastStep + offsetof(detail::StepRecord, operation), '\x40'), false, false},
+        {"another mark", changed(0, '\x7F'), true, false},
+        {"another size", saved + '\0', true, false},
+        {"too short for a header", saved.substr(0, sizeof(detail::StateHeader) - 1), true, false},
+    };
+    const FormulaValues values{{"a", 5}, {"b", 6}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        CompiledFormulaCache cache;
+        cache.restoreFrom(test.state, test.checked);
+        EXPECT_EQ(cache.evaluate("Equation", given, latex, values), 11);
+        EXPECT_EQ(cache.saved() == test.state, test.taken);
+    }
+}
+
 // The cache's compiled form views the formula's texts: given texts at other places, it compiles
 // them afresh instead of reading the old ones.
 TEST(CompiledFormulaCache, FollowsTheTextsItIsGiven) {

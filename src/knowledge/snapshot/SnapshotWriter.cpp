@@ -13,6 +13,7 @@
 #include "core/StringTableSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
+#include "latex/CompiledFormula.hpp"
 #include "platform/ResourceBundle.hpp"
 
 #include <bit>
@@ -90,13 +91,17 @@ std::string listSpan(const Texts& texts, std::ostringstream& lists, std::size_t&
 }
 
 // Appends a formula's compiled state to the one array of them all, which keeps what a start
-// reads of them on a few pages, and returns the view of it.
-std::string stateView(const std::string& state, std::string& states) {
-    if (state.empty()) {
-        return "std::string_view{}";
+// reads of them on a few pages, and returns the view of it with the mark that it was checked.
+// The state is checked here as a restore from unknown bytes checks it, once for every start of
+// the program; a state that fails (which would be a fault of the saving) is left out.
+std::string stateView(const tavo::Formula& formula, std::string& states) {
+    const std::string state = formula.compiled.saved();
+    if (state.empty() ||
+        !tavo::CompiledFormula::restored(formula.type, formula.given, formula.latex, state)) {
+        return "std::string_view{}, false";
     }
     const std::string view = "std::string_view(compiledStates + " + std::to_string(states.size()) +
-                             ", " + std::to_string(state.size()) + ")";
+                             ", " + std::to_string(state.size()) + "), true";
     states += state;
     return view;
 }
@@ -302,7 +307,7 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
                     << literal(formula.description) << ",\n   "
                     << optionalLiteral(formula.alternativeOf) << ", "
                     << optionalLiteral(formula.note) << ",\n   "
-                    << stateView(formula.compiled.saved(), states) << "},\n";
+                    << stateView(formula, states) << "},\n";
         }
         // Each array ends in an empty record, so that a file of no formulas still gives one;
         // the span leaves it out. A decoded file is never empty, so neither is its source.
