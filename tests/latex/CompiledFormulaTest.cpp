@@ -437,13 +437,13 @@ TEST(CompiledFormulaCache, ChecksARestoredStateUnlessTheBuildDid) {
         broken[position] = byte;
         return broken;
     };
-    struct Case {
+    struct StateCase {
         const char* label;
         std::string state;
         bool checked;
         bool taken;
     };
-    const std::vector<Case> cases = {
+    const std::vector<StateCase> cases = {
         {"a state, checked at run time", saved, false, true},
         {"a state checked by the build", saved, true, true},
         {"no such operation, checked at run time",
@@ -453,7 +453,7 @@ TEST(CompiledFormulaCache, ChecksARestoredStateUnlessTheBuildDid) {
         {"too short for a header", saved.substr(0, sizeof(detail::StateHeader) - 1), true, false},
     };
     const FormulaValues values{{"a", 5}, {"b", 6}};
-    for (const Case& test : cases) {
+    for (const StateCase& test : cases) {
         SCOPED_TRACE(test.label);
         CompiledFormulaCache cache;
         cache.restoreFrom(test.state, test.checked);
