@@ -96,7 +96,7 @@ std::string typesetLatex(const Formula& formula) {
     if (std::optional<std::string> text = replaceKeysInOneWalk(formula.latex, typeset, false)) {
         return std::move(*text);
     }
-    std::string text = formula.latex;
+    std::string text(formula.latex.view());
     for (const auto& [key, symbolLatex] : typeset) {
         text = TavoFormulaCalculation::replaceWholeWord(text, key, symbolLatex);
     }
@@ -194,13 +194,13 @@ void Formula::appendSubstitutedLatex(std::string& out,
     const size_t start = out.size();
     // A placeholder in the formula or in a number takes the numbers one after the other.
     const bool oneWalk =
-        latex.find(placeholder) == std::string::npos &&
+        latex.view().find(placeholder) == std::string::npos &&
         std::none_of(numbers.begin(), numbers.end(), [](const KeyReplacement& number) {
             return number.text.find(placeholder) != std::string_view::npos;
         }) &&
         appendKeysReplacedInOneWalk(out, latex, numbers, true);
     if (!oneWalk) {
-        std::string text = latex;
+        std::string text(latex.view());
         for (const auto& [key, number] : numbers) {
             text = substituteKey(text, key, number);
         }

@@ -32,7 +32,7 @@ struct Formula {
     FormulaText imageName;
     std::string searched;
     std::vector<std::string> given;
-    std::string latex;
+    FormulaText latex;
     FormulaText identifier;
     std::optional<FormulaConditions> conditions;  // "left comparison bound"
     FormulaText description;

@@ -25,7 +25,7 @@ std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
         formula.imageName = FormulaText::constant(record.imageName);
         formula.searched = record.searched;
         formula.given = strings(record.given);
-        formula.latex = record.latex;
+        formula.latex = FormulaText::constant(record.latex);
         formula.identifier = FormulaText::constant(record.identifier);
         if (record.hasConditions) {
             formula.conditions = FormulaConditions::constant(

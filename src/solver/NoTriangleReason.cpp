@@ -79,9 +79,9 @@ std::string reason(std::string_view key, const std::vector<std::string>& paramet
     return text;
 }
 
-std::string expressionOf(const std::string& latex) {
+std::string expressionOf(std::string_view latex) {
     const size_t equals = latex.rfind('=');
-    return equals == std::string::npos ? latex : latex.substr(equals + 1);
+    return std::string(equals == std::string_view::npos ? latex : latex.substr(equals + 1));
 }
 
 std::string unitOf(const Formula& formula, const std::string& key) {

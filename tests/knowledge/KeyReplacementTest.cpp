@@ -125,7 +125,7 @@ TEST(KeyReplacement, EveryFormulaOfTheFileAsKeyByKey) {
                     typeset.push_back({key, symbol->latex});
                 }
             }
-            EXPECT_EQ(formula.displayLatex(), oneAfterTheOther(formula.latex, typeset, false))
+            EXPECT_EQ(formula.displayLatex(), oneAfterTheOther(std::string(formula.latex.view()), typeset, false))
                 << formula.latex;
             for (const ValuesMap& values : valueSets) {
                 std::vector<std::string> numbers;
@@ -145,7 +145,7 @@ TEST(KeyReplacement, EveryFormulaOfTheFileAsKeyByKey) {
                 for (size_t index = 0; index < keys.size(); ++index) {
                     putIn.push_back({keys[index], numbers[index]});
                 }
-                const std::string whole = oneAfterTheOther(formula.latex, putIn, true);
+                const std::string whole = oneAfterTheOther(std::string(formula.latex.view()), putIn, true);
                 EXPECT_EQ(formula.substitutedLatex(values, 2),
                           whole.substr(whole.find_last_of('=') + 1))
                     << formula.latex;
