@@ -38,10 +38,10 @@ struct Formula {
     FormulaText description;
     // Where the given values fit two triangles and the formula `alternativeOf` names picks one,
     // this formula gives the other; the solver follows it only in a derivation of its own.
-    std::optional<std::string> alternativeOf;
+    std::optional<FormulaText> alternativeOf;
     // A text key, with "§"-separated parameters, that the solver adds to a derivation that took
     // this formula (for example that the triangle is a mirror image).
-    std::optional<std::string> note;
+    std::optional<FormulaText> note;
 
     // The formula with every key typeset as its symbol's LaTeX.
     std::string displayLatex() const;

@@ -7,8 +7,8 @@ std::vector<std::string> strings(std::span<const std::string_view> views) {
     return {views.begin(), views.end()};
 }
 
-std::optional<std::string> optionalString(std::optional<std::string_view> view) {
-    return view ? std::optional<std::string>(*view) : std::nullopt;
+std::optional<FormulaText> optionalText(std::optional<std::string_view> view) {
+    return view ? std::optional<FormulaText>(FormulaText::constant(*view)) : std::nullopt;
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
                 record.conditions, record.malformedConditions, record.parsedConditions);
         }
         formula.description = FormulaText::constant(record.description);
-        formula.alternativeOf = optionalString(record.alternativeOf);
-        formula.note = optionalString(record.note);
+        formula.alternativeOf = optionalText(record.alternativeOf);
+        formula.note = optionalText(record.note);
         formula.compiled.restoreFrom(record.compiledState, record.compiledStateChecked);
     }
     return formulas;

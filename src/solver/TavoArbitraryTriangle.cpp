@@ -232,7 +232,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             if (choice > 0 && choice <= alternatives.size()) {
                 formula = alternatives[choice - 1];
                 if (formula->note) {
-                    branchNotes.push_back(*formula->note);
+                    branchNotes.emplace_back(formula->note->view());
                 }
             }
         }

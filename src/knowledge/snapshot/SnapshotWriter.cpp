@@ -74,7 +74,7 @@ std::string charArray(std::string_view bytes) {
     return out + "}";
 }
 
-std::string optionalLiteral(const std::optional<std::string>& text) {
+std::string optionalLiteral(const std::optional<tavo::FormulaText>& text) {
     return text ? literal(*text) : "std::nullopt";
 }
 
