@@ -5,6 +5,7 @@
 #include "knowledge/FormulaSnapshot.hpp"
 #include "knowledge/SymbolSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
+#include "knowledge/UnitSnapshot.hpp"
 
 #include <span>
 
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     tavo::TavoFormula::shared().useSnapshots(tavo::builtInFormulaSnapshots());
     tavo::TavoFormulaSymbol::shared().useSnapshots(tavo::builtInSymbolSnapshots());
+    tavo::TavoFormulaUnit::useSnapshotsForShared(tavo::builtInUnitSnapshots());
     tavo::Localization::shared().useSnapshots(tavo::builtInStringTableSnapshots());
 
     tavo::endProcess(

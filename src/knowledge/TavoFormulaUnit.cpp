@@ -1,8 +1,10 @@
 #include "knowledge/TavoFormulaUnit.hpp"
 
 #include "core/LocalizedString.hpp"
+#include "knowledge/HeldSnapshot.hpp"
 #include "knowledge/JsonFields.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
+#include "knowledge/UnitSnapshot.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 #include "platform/Log.hpp"
 #include "platform/ResourceBundle.hpp"
@@ -29,13 +31,21 @@ std::vector<Unit> decodeUnits(std::string json) {
 }
 
 TavoFormulaUnit& TavoFormulaUnit::shared() {
-    static TavoFormulaUnit catalogue;
+    static TavoFormulaUnit catalogue(sharedSnapshots_);
     return catalogue;
 }
 
-TavoFormulaUnit::TavoFormulaUnit() {
-    std::optional<std::string> content =
-        ResourceBundle::shared().read("unitsOfLength", "json");
+TavoFormulaUnit::TavoFormulaUnit(std::span<const UnitFileSnapshot> snapshots) {
+    constexpr std::string_view name = "unitsOfLength";
+    const std::optional<std::filesystem::path> location =
+        ResourceBundle::shared().path(name, "json");
+    if (location) {
+        if (const UnitFileSnapshot* snapshot = heldSnapshot(snapshots, name, *location)) {
+            units = unitsOf(*snapshot);
+            return;
+        }
+    }
+    std::optional<std::string> content = location ? readFile(*location) : std::nullopt;
     if (!content) {
         logLine("UNITS: {}: unitsOfLength.json is missing or unreadable",
                 toString(FormulaError::configurationFailed));

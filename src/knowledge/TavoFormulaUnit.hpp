@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ struct Unit {
     double factor = 1;  // metres per unit; held, values are never converted
 };
 
+struct UnitFileSnapshot;
+
 // Decodes a unit file strictly; throws detail::DecodeError.
 std::vector<Unit> decodeUnits(std::string json);
 
@@ -25,9 +28,17 @@ std::vector<Unit> decodeUnits(std::string json);
 class TavoFormulaUnit {
   public:
     static TavoFormulaUnit& shared();
+    // Unit files decoded beforehand, which the shared catalogue takes as the other constructor
+    // does; to be set before its first use. None at first.
+    static void useSnapshotsForShared(std::span<const UnitFileSnapshot> snapshots) {
+        sharedSnapshots_ = snapshots;
+    }
 
     // Loads "unitsOfLength"; on failure logs one line and starts with no units.
-    TavoFormulaUnit();
+    TavoFormulaUnit() : TavoFormulaUnit(std::span<const UnitFileSnapshot>()) {}
+    // The same, taking the snapshot of that name instead of parsing the file while the file
+    // holds exactly the snapshot's text.
+    explicit TavoFormulaUnit(std::span<const UnitFileSnapshot> snapshots);
 
     const std::string defaultUnitKey = "m";
     std::vector<Unit> units;
@@ -47,6 +58,9 @@ class TavoFormulaUnit {
 
     // Makes the first unit with `key` the target; an unknown key changes nothing.
     void selectUnit(std::string_view key);
+
+  private:
+    inline static std::span<const UnitFileSnapshot> sharedSnapshots_;
 };
 
 }  // namespace tavo

@@ -3,6 +3,7 @@
 #include "core/LocalizedString.hpp"
 #include "core/StringTableSnapshot.hpp"
 #include "knowledge/SymbolSnapshot.hpp"
+#include "knowledge/UnitSnapshot.hpp"
 #include "platform/ResourceBundle.hpp"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,24 @@ TEST(DataFileSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
             EXPECT_EQ(fieldsOf(taken[index]), fieldsOf(parsed[index]));
         }
     }
+    ASSERT_FALSE(builtInUnitSnapshots().empty());
+    for (const UnitFileSnapshot& snapshot : builtInUnitSnapshots()) {
+        SCOPED_TRACE(std::string(snapshot.name));
+        const auto location = ResourceBundle::shared().path(snapshot.name, "json");
+        ASSERT_TRUE(location);
+        EXPECT_TRUE(fileHolds(*location, snapshot.source))
+            << "the snapshot is older than the file: rebuild";
+        const std::vector<Unit> parsed = decodeUnits(std::string(snapshot.source));
+        const std::vector<Unit> taken = unitsOf(snapshot);
+        ASSERT_EQ(taken.size(), parsed.size());
+        for (std::size_t index = 0; index < parsed.size(); ++index) {
+            EXPECT_EQ(taken[index].key, parsed[index].key);
+            EXPECT_EQ(taken[index].latex, parsed[index].latex);
+            EXPECT_EQ(taken[index].name, parsed[index].name);
+            EXPECT_EQ(std::bit_cast<uint64_t>(taken[index].factor),
+                      std::bit_cast<uint64_t>(parsed[index].factor));
+        }
+    }
     ASSERT_FALSE(builtInStringTableSnapshots().empty());
     for (const StringTableSnapshot& snapshot : builtInStringTableSnapshots()) {
         SCOPED_TRACE(std::string(snapshot.name));
@@ -74,6 +93,11 @@ constexpr std::array<SymbolRecord, 1> symbolRecords = {SymbolRecord{
     "Mathematics", "Geometry", "Pyramid", "V", "V", "fromSnapshot", "m^{3}", false, {}}};
 constexpr std::array<SymbolFileSnapshot, 1> symbolSnapshots = {
     SymbolFileSnapshot{"s_pyramid", symbolText, symbolRecords}};
+constexpr std::string_view unitText =
+    R"([{"key": "m", "latex": "m", "name": "parsed", "factor": 1}])";
+constexpr std::array<UnitRecord, 1> unitRecords = {UnitRecord{"m", "m", "fromSnapshot", 1}};
+constexpr std::array<UnitFileSnapshot, 1> unitSnapshots = {
+    UnitFileSnapshot{"unitsOfLength", unitText, unitRecords}};
 constexpr std::string_view tableText = R"({"Your Input": "parsed", "Cancel": "x"})";
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> tableEntries = {
     std::pair<std::string_view, std::string_view>{"Cancel", "x"},
@@ -91,6 +115,7 @@ class DataFileSnapshotLoad : public TempDataFolder {
 };
 
 // An edited file is read, whether the edit keeps its length or not; a missing one is missing.
+// So for a symbol file, a string table and a unit file alike.
 TEST_F(DataFileSnapshotLoad, TakenOnlyWhileTheFileHoldsTheSnapshotsText) {
     const auto edited = [](std::string_view text) {
         std::string changed(text);
@@ -101,14 +126,17 @@ TEST_F(DataFileSnapshotLoad, TakenOnlyWhileTheFileHoldsTheSnapshotsText) {
         std::string_view label;
         std::optional<std::string> symbolFile;  // absent: no file
         std::optional<std::string> tableFile;
+        std::optional<std::string> unitFile;
         std::string expected;  // the symbol's name and the text, or "missing"
     };
     const std::array cases = {
-        Case{"unchanged", std::string(symbolText), std::string(tableText), "fromSnapshot"},
-        Case{"one word changed, same length", edited(symbolText), edited(tableText), "edited"},
+        Case{"unchanged", std::string(symbolText), std::string(tableText), std::string(unitText),
+             "fromSnapshot"},
+        Case{"one word changed, same length", edited(symbolText), edited(tableText),
+             edited(unitText), "edited"},
         Case{"a byte appended", std::string(symbolText) + "\n", std::string(tableText) + " ",
-             "parsed"},
-        Case{"no file", std::nullopt, std::nullopt, "missing"},
+             std::string(unitText) + "\n", "parsed"},
+        Case{"no file", std::nullopt, std::nullopt, std::nullopt, "missing"},
     };
     const std::filesystem::path folder = *ResourceBundle::shared().dataDirectory();
     std::filesystem::create_directories(folder / "strings");
@@ -116,16 +144,22 @@ TEST_F(DataFileSnapshotLoad, TakenOnlyWhileTheFileHoldsTheSnapshotsText) {
         SCOPED_TRACE(std::string(test.label));
         std::filesystem::remove(folder / "s_pyramid.json");
         std::filesystem::remove(folder / "strings" / "xx.json");
+        std::filesystem::remove(folder / "unitsOfLength.json");
         if (test.symbolFile) {
             writeResource("s_pyramid", *test.symbolFile);
         }
         if (test.tableFile) {
             writeResource("strings/xx", *test.tableFile);
         }
+        if (test.unitFile) {
+            writeResource("unitsOfLength", *test.unitFile);
+        }
         TavoFormulaSymbol symbols;
         symbols.useSnapshots(symbolSnapshots);
         symbols.loadSymbols("Pyramid");
         EXPECT_EQ(symbols.symbols.empty() ? "missing" : symbols.symbols[0].name, test.expected);
+        const TavoFormulaUnit units(unitSnapshots);
+        EXPECT_EQ(units.units.empty() ? "missing" : units.units[0].name, test.expected);
 
         Localization::shared().useSnapshots(tableSnapshots);
         Localization::shared().setLanguage("xx");

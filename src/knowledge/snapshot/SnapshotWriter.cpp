@@ -6,13 +6,14 @@
 // that their first evaluations at run time replay instead of going to the text.
 //   tavo_snapshot_writer OUTPUT.cpp NAME=FILE...
 // NAME is the resource name: "s_..." for a symbol file, "strings/LANGUAGE" for a string table,
-// any other for a formula file.
+// "unitsOf..." for a unit file, any other for a formula file.
 
 #include "CompilationCorpus.hpp"
 
 #include "core/StringTableSnapshot.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
+#include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/CompiledFormula.hpp"
 #include "platform/ResourceBundle.hpp"
 
@@ -201,11 +202,45 @@ struct DecodedSymbolFile {
     std::vector<tavo::Symbol> symbols;
 };
 
+struct DecodedUnitFile {
+    std::string name;
+    std::string source;
+    std::vector<tavo::Unit> units;
+};
+
 struct DecodedStringTable {
     std::string name;
     std::string source;
     std::map<std::string, std::string, std::less<>> entries;
 };
+
+// The unit files' snapshots, each array ending in an empty element so that none is ever empty.
+std::string unitsSource(const std::vector<DecodedUnitFile>& unitFiles) {
+    std::ostringstream out;
+    std::ostringstream snapshots;
+    for (std::size_t file = 0; file < unitFiles.size(); ++file) {
+        out << "constexpr UnitRecord units" << file << "[] = {\n";
+        for (const tavo::Unit& unit : unitFiles[file].units) {
+            out << "  {" << literal(unit.key) << ", " << literal(unit.latex) << ", "
+                << literal(unit.name) << ", " << exactDouble(unit.factor) << "},\n";
+        }
+        out << "  UnitRecord{},\n};\n\nconstexpr char unitSource" << file
+            << "[] = " << charArray(unitFiles[file].source) << ";\n\n";
+        snapshots << "    {" << literal(unitFiles[file].name) << ", std::string_view(unitSource"
+                  << file << ", sizeof unitSource" << file
+                  << "), std::span<const UnitRecord>(units" << file << ").first("
+                  << unitFiles[file].units.size() << ")},\n";
+    }
+    std::ostringstream whole;
+    whole << "namespace tavo {\nnamespace {\n\n"
+          << out.str() << "constexpr UnitFileSnapshot unitSnapshots[] = {\n"
+          << snapshots.str() << "    {std::string_view{}, std::string_view{}, {}},\n};\n\n"
+          << "}  // namespace\n\n"
+          << "std::span<const UnitFileSnapshot> builtInUnitSnapshots() {\n"
+          << "    return std::span<const UnitFileSnapshot>(unitSnapshots).first("
+          << unitFiles.size() << ");\n}\n\n}  // namespace tavo\n";
+    return whole.str();
+}
 
 // The symbol files' and string tables' snapshots, each array ending in an empty element so that
 // none is ever empty.
@@ -323,7 +358,8 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
            "// edited.\n"
            "#include \"core/StringTableSnapshot.hpp\"\n"
            "#include \"knowledge/FormulaSnapshot.hpp\"\n"
-           "#include \"knowledge/SymbolSnapshot.hpp\"\n\n"
+           "#include \"knowledge/SymbolSnapshot.hpp\"\n"
+           "#include \"knowledge/UnitSnapshot.hpp\"\n\n"
            "#include <bit>\n#include <cstdint>\n\n"
            "namespace tavo {\nnamespace {\n\n"
         << "// Every formula's given keys and conditions, one after the other.\n"
@@ -355,6 +391,7 @@ int main(int argc, char** argv) {
     std::vector<DecodedFile> files;
     std::vector<DecodedSymbolFile> symbolFiles;
     std::vector<DecodedStringTable> stringTables;
+    std::vector<DecodedUnitFile> unitFiles;
     for (int argument = 2; argument < argc; ++argument) {
         const std::string_view pair = argv[argument];
         const std::size_t equals = pair.find('=');
@@ -374,6 +411,9 @@ int main(int argc, char** argv) {
             if (name.starts_with("s_")) {
                 std::vector<tavo::Symbol> symbols = tavo::decodeSymbols(*source);
                 symbolFiles.push_back({std::string(name), std::move(*source), std::move(symbols)});
+            } else if (name.starts_with("unitsOf")) {
+                std::vector<tavo::Unit> units = tavo::decodeUnits(*source);
+                unitFiles.push_back({std::string(name), std::move(*source), std::move(units)});
             } else if (name.starts_with(tablePrefix)) {
                 auto entries = tavo::decodeStringTable(*source);
                 stringTables.push_back({std::string(name.substr(tablePrefix.size())),
@@ -389,7 +429,8 @@ int main(int argc, char** argv) {
         }
     }
     std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
-    output << snapshotSource(files) << "\n" << tablesSource(symbolFiles, stringTables);
+    output << snapshotSource(files) << "\n" << tablesSource(symbolFiles, stringTables) << "\n"
+           << unitsSource(unitFiles);
     output.close();
     if (!output) {
         std::cerr << "tavo_snapshot_writer: cannot write " << argv[1] << "\n";
