@@ -11,30 +11,46 @@ std::optional<FormulaText> optionalText(std::optional<std::string_view> view) {
     return view ? std::optional<FormulaText>(FormulaText::constant(*view)) : std::nullopt;
 }
 
+// Each formula made whole in its place, rather than made empty and then given its fields: a
+// start takes every formula of the file.
+Formula formulaOf(const FormulaRecord& record) {
+    return Formula{
+        .category = FormulaText::constant(record.category),
+        .subcategory = std::string(record.subcategory),
+        .topic = FormulaText::constant(record.topic),
+        .type = std::string(record.type),
+        .imageName = FormulaText::constant(record.imageName),
+        .searched = std::string(record.searched),
+        .given = strings(record.given),
+        .latex = FormulaText::constant(record.latex),
+        .identifier = FormulaText::constant(record.identifier),
+        .conditions = record.hasConditions
+                          ? std::optional<FormulaConditions>(FormulaConditions::constant(
+                                record.conditions, record.malformedConditions,
+                                record.parsedConditions))
+                          : std::nullopt,
+        .description = FormulaText::constant(record.description),
+        .alternativeOf = optionalText(record.alternativeOf),
+        .note = optionalText(record.note),
+        .compiled = CompiledFormulaCache(record.compiledState, record.compiledStateChecked),
+        .stepTexts = {},
+    };
+}
+
+// A record that becomes its formula where the vector constructs it, which spares a move of
+// every formula.
+struct FormulaOf {
+    const FormulaRecord& record;
+    operator Formula() const { return formulaOf(record); }
+};
+
 }  // namespace
 
 std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
-    std::vector<Formula> formulas(snapshot.formulas.size());
-    for (std::size_t index = 0; index < formulas.size(); ++index) {
-        const FormulaRecord& record = snapshot.formulas[index];
-        Formula& formula = formulas[index];
-        formula.category = FormulaText::constant(record.category);
-        formula.subcategory = record.subcategory;
-        formula.topic = FormulaText::constant(record.topic);
-        formula.type = record.type;
-        formula.imageName = FormulaText::constant(record.imageName);
-        formula.searched = record.searched;
-        formula.given = strings(record.given);
-        formula.latex = FormulaText::constant(record.latex);
-        formula.identifier = FormulaText::constant(record.identifier);
-        if (record.hasConditions) {
-            formula.conditions = FormulaConditions::constant(
-                record.conditions, record.malformedConditions, record.parsedConditions);
-        }
-        formula.description = FormulaText::constant(record.description);
-        formula.alternativeOf = optionalText(record.alternativeOf);
-        formula.note = optionalText(record.note);
-        formula.compiled.restoreFrom(record.compiledState, record.compiledStateChecked);
+    std::vector<Formula> formulas;
+    formulas.reserve(snapshot.formulas.size());
+    for (const FormulaRecord& record : snapshot.formulas) {
+        formulas.emplace_back(FormulaOf{record});
     }
     return formulas;
 }

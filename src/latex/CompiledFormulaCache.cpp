@@ -8,6 +8,9 @@ namespace tavo {
 
 CompiledFormulaCache::CompiledFormulaCache() = default;
 
+CompiledFormulaCache::CompiledFormulaCache(std::string_view saved, bool checked)
+    : saved_(saved), savedChecked_(checked) {}
+
 CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache& other)
     : saved_(other.saved_),
       savedChecked_(other.savedChecked_),

@@ -22,6 +22,8 @@ class SlotValues;
 class CompiledFormulaCache {
   public:
     CompiledFormulaCache();
+    // Starting from `saved`, as restoreFrom(saved, checked) does.
+    CompiledFormulaCache(std::string_view saved, bool checked);
     CompiledFormulaCache(const CompiledFormulaCache&);
     CompiledFormulaCache& operator=(const CompiledFormulaCache&);
     ~CompiledFormulaCache();
