@@ -2,7 +2,8 @@
 // and symbol files and the formula file of the triangle, read the way `tavo` reads them.
 // Timed as a whole process next to `bench_nothing` (bench/process-time), the difference is the
 // cost of the reading in a fresh process, memory and all. With --parse it parses the formula
-// file, the symbol file and the string table as it would without the snapshots built in.
+// file, the symbol file, the unit file and the string table as it would without the snapshots
+// built in.
 #include "core/LocalizedString.hpp"
 #include "core/StringTableSnapshot.hpp"
 #include "knowledge/FormulaSnapshot.hpp"
@@ -10,6 +11,7 @@
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
+#include "knowledge/UnitSnapshot.hpp"
 
 #include <cstdlib>
 #include <string_view>
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
         formulas.useSnapshots(tavo::builtInFormulaSnapshots());
         tavo::TavoFormulaSymbol::shared().useSnapshots(tavo::builtInSymbolSnapshots());
         tavo::Localization::shared().useSnapshots(tavo::builtInStringTableSnapshots());
+        tavo::TavoFormulaUnit::useSnapshotsForShared(tavo::builtInUnitSnapshots());
     }
     const bool texts = !tavo::LocalizedString(tavo::catalog::yourInput).empty();
     const bool units = !tavo::TavoFormulaUnit::shared().units.empty();
