@@ -32,7 +32,9 @@ Formula formulaOf(const FormulaRecord& record) {
         .description = FormulaText::constant(record.description),
         .alternativeOf = optionalText(record.alternativeOf),
         .note = optionalText(record.note),
-        .compiled = CompiledFormulaCache(record.compiledState, record.compiledStateChecked),
+        .compiled = CompiledFormulaCache(
+            record.compiledState,
+            record.compiledStateChecked ? record.latex : std::string_view()),
         .stepTexts = {},
     };
 }

@@ -86,9 +86,10 @@ class CompiledFormula {
                                                    std::string latex, std::string_view saved);
     // The same, viewing the texts.
     static std::optional<CompiledFormula> restored(Texts texts, std::string_view saved);
-    // The same for bytes that restored() has already taken for these very texts when the
+    // The same for bytes that restored() has already taken for this very text when the
     // program was built: constant data that cannot have changed since, so only the header is
-    // read again. Bytes from anywhere else take restored().
+    // read again (and the words held against the type). Bytes from anywhere else, or for
+    // another text, take restored().
     static std::optional<CompiledFormula> restoredAsChecked(Texts texts, std::string_view saved);
 
     // The result of the compilation that covers these values, absent where none does; the

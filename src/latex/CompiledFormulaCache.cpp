@@ -8,12 +8,13 @@ namespace tavo {
 
 CompiledFormulaCache::CompiledFormulaCache() = default;
 
-CompiledFormulaCache::CompiledFormulaCache(std::string_view saved, bool checked)
-    : saved_(saved), savedChecked_(checked) {}
+CompiledFormulaCache::CompiledFormulaCache(std::string_view saved, std::string_view checkedLatex)
+    : saved_(saved), checkedLatex_(checkedLatex.data()), checkedLatexSize_(static_cast<uint32_t>(checkedLatex.size())) {}
 
 CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache& other)
     : saved_(other.saved_),
-      savedChecked_(other.savedChecked_),
+      checkedLatex_(other.checkedLatex_),
+      checkedLatexSize_(other.checkedLatexSize_),
       compileOnFirstUse_(other.compileOnFirstUse_) {}
 
 CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache& other) {
@@ -21,7 +22,8 @@ CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache
         const std::lock_guard lock(mutex_);
         compiled_.reset();
         saved_ = other.saved_;
-        savedChecked_ = other.savedChecked_;
+        checkedLatex_ = other.checkedLatex_;
+        checkedLatexSize_ = other.checkedLatexSize_;
         compileOnFirstUse_ = other.compileOnFirstUse_;
     }
     return *this;
@@ -39,10 +41,14 @@ CompiledFormula& CompiledFormulaCache::compiled(std::string_view type,
         compiled_.reset();
     }
     if (!compiled_) {
+        // The build's check holds for its own constant text only, not for another text that
+        // reads the same.
+        const bool checked = checkedLatex_ != nullptr && checkedLatex_ == latex.data() &&
+                             checkedLatexSize_ == latex.size();
         std::optional<CompiledFormula> restored =
-            saved_.empty()  ? std::nullopt
-            : savedChecked_ ? CompiledFormula::restoredAsChecked(texts, saved_)
-                            : CompiledFormula::restored(texts, saved_);
+            saved_.empty() ? std::nullopt
+            : checked      ? CompiledFormula::restoredAsChecked(texts, saved_)
+                           : CompiledFormula::restored(texts, saved_);
         compiled_ = restored ? std::make_unique<CompiledFormula>(std::move(*restored))
                              : std::make_unique<CompiledFormula>(texts);
         if (compileOnFirstUse_) {

@@ -2,6 +2,7 @@
 
 #include "latex/TavoFormulaCalculation.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,8 +23,8 @@ class SlotValues;
 class CompiledFormulaCache {
   public:
     CompiledFormulaCache();
-    // Starting from `saved`, as restoreFrom(saved, checked) does.
-    CompiledFormulaCache(std::string_view saved, bool checked);
+    // Starting from `saved`, as restoreFrom(saved, checkedLatex) does.
+    CompiledFormulaCache(std::string_view saved, std::string_view checkedLatex);
     CompiledFormulaCache(const CompiledFormulaCache&);
     CompiledFormulaCache& operator=(const CompiledFormulaCache&);
     ~CompiledFormulaCache();
@@ -39,12 +40,14 @@ class CompiledFormulaCache {
 
     // The compiled form starts from `saved` (CompiledFormula::saved of this formula), which
     // must outlive the cache: constant data built into the program. Bytes that are no such
-    // state are passed over, and the form starts empty.
-    // `checked`: restored() took these bytes for this formula's texts when the program was
-    // built, and they are not checked again (see CompiledFormula::restoredAsChecked).
-    void restoreFrom(std::string_view saved, bool checked = false) {
+    // state are passed over, and the form starts empty. `checkedLatex` is the text, constant
+    // data as well, that restored() took the bytes for when the program was built: while the
+    // formula's text is that very text (the same characters at the same place) they are not
+    // checked again (see CompiledFormula::restoredAsChecked); another text checks them.
+    void restoreFrom(std::string_view saved, std::string_view checkedLatex = {}) {
         saved_ = saved;
-        savedChecked_ = checked;
+        checkedLatex_ = checkedLatex.data();
+        checkedLatexSize_ = static_cast<uint32_t>(checkedLatex.size());
     }
     // The compiled form compiles on the first evaluation no compilation covers.
     void compileOnFirstUse() { compileOnFirstUse_ = true; }
@@ -58,7 +61,9 @@ class CompiledFormulaCache {
     mutable std::mutex mutex_;
     mutable std::unique_ptr<CompiledFormula> compiled_;
     std::string_view saved_;
-    bool savedChecked_ = false;
+    // The checked text, kept small: every formula of a file holds a cache.
+    const char* checkedLatex_ = nullptr;
+    uint32_t checkedLatexSize_ = 0;
     bool compileOnFirstUse_ = false;
 };
 

@@ -304,10 +304,15 @@ std::optional<CompiledFormula> CompiledFormula::restoredAsChecked(Texts texts,
         return std::nullopt;
     }
     const auto header = loadRecord<StateHeader>(saved.data());
-    if (header.mark != detail::kStateMark || header.size != saved.size()) {
+    CompiledFormula formula(nullptr, texts, false);
+    // The build checked the words for the type it had; a type given since may put fewer in.
+    const size_t mostWords = formula.kind_ == Kind::kEquation   ? saved.size()
+                             : formula.kind_ == Kind::kRelation ? 1
+                                                                : 0;
+    if (header.mark != detail::kStateMark || header.size != saved.size() ||
+        header.words > mostWords) {
         return std::nullopt;
     }
-    CompiledFormula formula(nullptr, texts, false);
     formula.saved_ = saved;
     formula.readHeader();
     return formula;

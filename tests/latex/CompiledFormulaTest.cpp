@@ -421,11 +421,13 @@ TEST(CompiledFormula, RestoringRefusesBytesThatAreNoState) {
 }
 
 // A cache checks a state it restores from as restored() does, unless the state is marked as
-// checked when the program was built; even then bytes with another mark or size are refused.
-// A refused state leaves the evaluation to a fresh compiled form.
-TEST(CompiledFormulaCache, ChecksARestoredStateUnlessTheBuildDid) {
+// checked by the build for the formula's very text (the same characters at the same place);
+// even then bytes with another mark or size, or more words than the type puts in, are refused. A refused state leaves the
+// evaluation to a fresh compiled form.
+TEST(CompiledFormulaCache, ChecksARestoredStateUnlessTheBuildDidForThisText) {
     const std::vector<std::string> given{"a", "b"};
     const std::string latex = "c = a+b";
+    const std::string sameText = latex;
     CompiledFormula compiled("Equation", given, latex);
     compiled.compileOnFirstUse();
     compiled.evaluate({{"a", 3}, {"b", 4}});
@@ -437,27 +439,37 @@ TEST(CompiledFormulaCache, ChecksARestoredStateUnlessTheBuildDid) {
         broken[position] = byte;
         return broken;
     };
+    const std::string wordBeyondText =
+        changed(sizeof(detail::StateHeader) + offsetof(detail::WordRecord, begin), '\x7F');
+    const std::string_view forThisText = latex;
+    const std::string_view unchecked;
     struct StateCase {
         const char* label;
+        std::string type;
         std::string state;
-        bool checked;
+        std::string_view checkedLatex;
         bool taken;
     };
     const std::vector<StateCase> cases = {
-        {"a state, checked at run time", saved, false, true},
-        {"a state checked by the build", saved, true, true},
-        {"no such operation, checked at run time",
-         changed(lastStep + offsetof(detail::StepRecord, operation), '\x40'), false, false},
-        {"another mark", changed(0, '\x7F'), true, false},
-        {"another size", saved + '\0', true, false},
-        {"too short for a header", saved.substr(0, sizeof(detail::StateHeader) - 1), true, false},
+        {"a state, checked at run time", "Equation", saved, unchecked, true},
+        {"a state checked by the build", "Equation", saved, forThisText, true},
+        {"no such operation, checked at run time", "Equation",
+         changed(lastStep + offsetof(detail::StepRecord, operation), '\x40'), unchecked, false},
+        {"a word beyond the text, checked for the same characters elsewhere", "Equation",
+         wordBeyondText, sameText, false},
+        {"another type, which puts no words in", "Other", saved, forThisText, false},
+        {"another mark", "Equation", changed(0, '\x7F'), forThisText, false},
+        {"another size", "Equation", saved + '\0', forThisText, false},
+        {"too short for a header", "Equation", saved.substr(0, sizeof(detail::StateHeader) - 1),
+         forThisText, false},
     };
     const FormulaValues values{{"a", 5}, {"b", 6}};
     for (const StateCase& test : cases) {
         SCOPED_TRACE(test.label);
         CompiledFormulaCache cache;
-        cache.restoreFrom(test.state, test.checked);
-        EXPECT_EQ(cache.evaluate("Equation", given, latex, values), 11);
+        cache.restoreFrom(test.state, test.checkedLatex);
+        EXPECT_EQ(cache.evaluate(test.type, given, latex, values),
+                  TavoFormulaCalculation().evaluate(test.type, given, latex, values));
         EXPECT_EQ(cache.saved() == test.state, test.taken);
     }
 }
