@@ -272,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     const std::optional<tavo::SlotValues> slots =
                         tavo::SlotValues::of(keySlots(), values);
                     expectSame(
-                        formula.latex, values,
+                        std::string(formula.latex.view()), values,
                         tavo::TavoFormulaCalculation().evaluate(formula.type, formula.given,
                                                                 formula.latex, values),
                         round == 2 && slots ? formula.evaluate(*slots) : formula.evaluate(values));
