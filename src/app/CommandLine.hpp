@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 // The parser's headers stay out of the files that only end the process (see TavoProgram.hpp).
 namespace CLI {
 class App;
 }
-
-#include <string_view>
 
 namespace tavo {
 
