@@ -2,6 +2,11 @@
 
 #include "platform/Log.hpp"
 
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +21,20 @@ constexpr bool kLeakCheckAtExit = __has_feature(address_sanitizer);
 #else
 constexpr bool kLeakCheckAtExit = false;
 #endif
+
+// Writes the whole text, or as much as the file takes before an error.
+void writeWhole(int file, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(file, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+}
 
 }  // namespace
 
@@ -33,6 +52,11 @@ int parseAndRun(CLI::App& app, int argc, char** argv, const int& exitCode) {
         return app.exit(error) == 0 ? 0 : 2;
     }
     return exitCode;
+}
+
+void writeCommandOutput(std::string_view out, std::string_view err) {
+    writeWhole(STDOUT_FILENO, out);
+    writeWhole(STDERR_FILENO, err);
 }
 
 void endProcess(int exitCode) {

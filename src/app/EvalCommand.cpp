@@ -2,7 +2,6 @@
 
 #include "latex/TavoFormulaCalculation.hpp"
 #include "numbers/DecimalFormat.hpp"
-#include "numbers/TextReplace.hpp"
 #include "platform/Log.hpp"
 
 #include <fmt/format.h>
@@ -10,7 +9,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -103,32 +101,6 @@ CommandOutput runEval(const EvalOptions& options) {
     }
     output.out += resultText(*result) + "\n";
     return output;
-}
-
-void addEvalCommand(CLI::App& app, int& exitCode) {
-    auto options = std::make_shared<EvalOptions>();
-    CLI::App* eval = app.add_subcommand(
-        "eval", "Evaluate one formula's LaTeX text with the given values, as the solver does");
-    eval->add_option("latex", options->latex,
-                     "The formula, e.g. 'c=\\sqrt{a^{2}+b^{2}}' (put -- before a text that "
-                     "starts with -)")
-        ->required();
-    eval->add_option("values", options->assignments, "KEY=NUMBER for each symbol key");
-    eval->add_option("--type", options->type, "Equation (default), Relation or none")
-        ->check(CLI::IsMember({"Equation", "Relation", "none"}));
-    // One word, split here: a list option would also take the values that follow it.
-    auto givenWord = std::make_shared<std::string>();
-    eval->add_option("--given", *givenWord,
-                     "The formula's given keys as one comma-separated word; a Relation puts the "
-                     "first in for x");
-    eval->add_flag("--verbose", options->verbose, "Print the text of every reduction cycle");
-    eval->callback([options, givenWord, &exitCode] {
-        options->given = nonEmptyPieces(*givenWord, ',');
-        const CommandOutput output = runEval(*options);
-        std::cout << output.out;
-        std::cerr << output.err;
-        exitCode = output.exitCode;
-    });
 }
 
 }  // namespace tavo

@@ -2,8 +2,6 @@
 
 #include "app/SolveCommand.hpp"
 
-#include <CLI/CLI.hpp>
-
 #include <string>
 #include <vector>
 
@@ -21,8 +19,5 @@ struct EvalOptions {
 // the result as the shortest text that reads back to the same double, "NaN" for NaN; 1 when the
 // text does not reduce to a number, 2 for a malformed KEY=NUMBER.
 CommandOutput runEval(const EvalOptions& options);
-
-// Registers `tavo eval`; its callback prints the output and sets `exitCode`.
-void addEvalCommand(CLI::App& app, int& exitCode);
 
 }  // namespace tavo

@@ -1,6 +1,5 @@
 #include "app/ServeLauncher.hpp"
 
-#include "app/ServeCommand.hpp"
 #include "platform/ExecutablePath.hpp"
 #include "platform/Log.hpp"
 
@@ -8,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace tavo {
 
@@ -24,7 +23,7 @@ std::optional<std::filesystem::path> serveProgramPath() {
 int launchServe(const std::vector<std::string>& arguments) {
     const auto program = serveProgramPath();
     if (!program) {
-        std::cerr << "tavo serve: the folder of this program is unknown (/proc/self/exe)\n";
+        std::fputs("tavo serve: the folder of this program is unknown (/proc/self/exe)\n", stderr);
         return 1;
     }
     std::vector<std::string> words{"tavo serve"};
@@ -37,20 +36,12 @@ int launchServe(const std::vector<std::string>& arguments) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    std::cout.flush();
+    std::fflush(stdout);
     ::execv(program->c_str(), argv.data());
     const int error = errno;
-    std::cerr << fmt::format("tavo serve: cannot start {}: {}\n", program->string(),
-                             std::strerror(error));
+    fmt::print(stderr, "tavo serve: cannot start {}: {}\n", program->string(),
+               std::strerror(error));
     return 1;
-}
-
-void addServeLauncher(CLI::App& app, int& exitCode) {
-    CLI::App* command = app.add_subcommand("serve", std::string(serveDescription));
-    command->prefix_command();
-    command->fallthrough(false);
-    command->set_help_flag();
-    command->callback([command, &exitCode] { exitCode = launchServe(command->remaining()); });
 }
 
 }  // namespace tavo

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +17,5 @@ std::optional<std::filesystem::path> serveProgramPath();
 // Replaces this process by the web app's program with `arguments`; returns 1 with a message
 // on stderr only when it cannot be started.
 int launchServe(const std::vector<std::string>& arguments);
-
-// Registers `tavo serve`: every word after it, --help included, goes to the web app's program.
-void addServeLauncher(CLI::App& app, int& exitCode);
 
 }  // namespace tavo

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <memory>
 
 namespace tavo {
@@ -325,29 +324,6 @@ CommandOutput runSolve(const SolveOptions& options) {
                       options.svgPath, output);
     }
     return output;
-}
-
-void addSolveCommand(CLI::App& app, int& exitCode) {
-    auto options = std::make_shared<SolveOptions>();
-    CLI::App* solve = app.add_subcommand("solve", "Solve a triangle from the values you know");
-    solve->add_option("values", options->assignments,
-                      "KEY=TEXT for each known value; keys: alpha beta gamma a b c h_a h_b h_c U A "
-                      "(angles in degrees; texts like 5, 2.5, 3/4, 2π)");
-    auto* places = solve->add_option("--places", options->places,
-                                     "Decimal places of the results, 0 to 15 (default 2)");
-    auto* exact = solve->add_flag("--exact", options->exact, "Exact fractions, no rounding");
-    places->excludes(exact);
-    solve->add_option("--unit", options->unit, "Length unit key, e.g. cm or ft (default m)");
-    solve->add_option("--lang", options->language, "Language of the texts, e.g. en or de");
-    solve->add_option("--format", options->format, "Output: text, markdown or json")
-        ->check(CLI::IsMember({"text", "markdown", "json"}));
-    solve->add_option("--svg", options->svgPath, "Write the drawing of the triangle as SVG");
-    solve->callback([options, &exitCode] {
-        const CommandOutput output = runSolve(*options);
-        std::cout << output.out;
-        std::cerr << output.err;
-        exitCode = output.exitCode;
-    });
 }
 
 }  // namespace tavo

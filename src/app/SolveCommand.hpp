@@ -1,7 +1,5 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +26,5 @@ struct SolveOptions {
 // One calculation of the arbitrary triangle from the command line, through the same entry as
 // the app's calculate action.
 CommandOutput runSolve(const SolveOptions& options);
-
-// Registers `tavo solve`; its callback prints the output and sets `exitCode`.
-void addSolveCommand(CLI::App& app, int& exitCode);
 
 }  // namespace tavo

@@ -2,14 +2,19 @@
 
 #include "app/CommandLine.hpp"
 #include "app/EvalCommand.hpp"
+#include "app/ServeCommand.hpp"
 #include "app/ServeLauncher.hpp"
 #include "app/SolveCommand.hpp"
 
+#include "numbers/TextReplace.hpp"
 #include "platform/Log.hpp"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +99,63 @@ std::unique_ptr<CLI::App> tavoProgram(std::string_view version, CommandChoice ch
     return app;
 }
 
+void addSolveCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<SolveOptions>();
+    CLI::App* solve = app.add_subcommand("solve", "Solve a triangle from the values you know");
+    solve->add_option("values", options->assignments,
+                      "KEY=TEXT for each known value; keys: alpha beta gamma a b c h_a h_b h_c U A "
+                      "(angles in degrees; texts like 5, 2.5, 3/4, 2π)");
+    auto* places = solve->add_option("--places", options->places,
+                                     "Decimal places of the results, 0 to 15 (default 2)");
+    auto* exact = solve->add_flag("--exact", options->exact, "Exact fractions, no rounding");
+    places->excludes(exact);
+    solve->add_option("--unit", options->unit, "Length unit key, e.g. cm or ft (default m)");
+    solve->add_option("--lang", options->language, "Language of the texts, e.g. en or de");
+    solve->add_option("--format", options->format, "Output: text, markdown or json")
+        ->check(CLI::IsMember({"text", "markdown", "json"}));
+    solve->add_option("--svg", options->svgPath, "Write the drawing of the triangle as SVG");
+    solve->callback([options, &exitCode] {
+        const CommandOutput output = runSolve(*options);
+        std::cout << output.out;
+        std::cerr << output.err;
+        exitCode = output.exitCode;
+    });
+}
+
+void addEvalCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<EvalOptions>();
+    CLI::App* eval = app.add_subcommand(
+        "eval", "Evaluate one formula's LaTeX text with the given values, as the solver does");
+    eval->add_option("latex", options->latex,
+                     "The formula, e.g. 'c=\\sqrt{a^{2}+b^{2}}' (put -- before a text that "
+                     "starts with -)")
+        ->required();
+    eval->add_option("values", options->assignments, "KEY=NUMBER for each symbol key");
+    eval->add_option("--type", options->type, "Equation (default), Relation or none")
+        ->check(CLI::IsMember({"Equation", "Relation", "none"}));
+    // One word, split here: a list option would also take the values that follow it.
+    auto givenWord = std::make_shared<std::string>();
+    eval->add_option("--given", *givenWord,
+                     "The formula's given keys as one comma-separated word; a Relation puts the "
+                     "first in for x");
+    eval->add_flag("--verbose", options->verbose, "Print the text of every reduction cycle");
+    eval->callback([options, givenWord, &exitCode] {
+        options->given = nonEmptyPieces(*givenWord, ',');
+        const CommandOutput output = runEval(*options);
+        std::cout << output.out;
+        std::cerr << output.err;
+        exitCode = output.exitCode;
+    });
+}
+
+void addServeLauncher(CLI::App& app, int& exitCode) {
+    CLI::App* command = app.add_subcommand("serve", std::string(serveDescription));
+    command->prefix_command();
+    command->fallthrough(false);
+    command->set_help_flag();
+    command->callback([command, &exitCode] { exitCode = launchServe(command->remaining()); });
+}
+
 int runTavo(std::string_view version, std::span<char*> arguments) {
     if (auto assignments = plainSolveWords(arguments)) {
         // Only --verbose may stand before the command here.
@@ -103,8 +165,7 @@ int runTavo(std::string_view version, std::span<char*> arguments) {
         SolveOptions options;
         options.assignments = std::move(*assignments);
         const CommandOutput output = runSolve(options);
-        std::cout << output.out;
-        std::cerr << output.err;
+        writeCommandOutput(output.out, output.err);
         return output.exitCode;
     }
     int exitCode = 0;

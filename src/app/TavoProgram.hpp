@@ -1,10 +1,14 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <memory>
 #include <span>
 #include <string_view>
+
+// The command-line parser's headers start the C++ streams in each file that includes them, which
+// costs every start of `tavo`; only the files that build the parser include them.
+namespace CLI {
+class App;
+}
 
 namespace tavo {
 
@@ -21,6 +25,12 @@ CommandChoice commandsNamedBy(std::span<char*> arguments);
 // and sets `exitCode`.
 std::unique_ptr<CLI::App> tavoProgram(std::string_view version, CommandChoice choice,
                                       int& exitCode);
+
+// Registers `tavo solve`, `tavo eval` and `tavo serve` (which hands every word after it, --help
+// included, to the web app's program); each callback prints the output and sets `exitCode`.
+void addSolveCommand(CLI::App& app, int& exitCode);
+void addEvalCommand(CLI::App& app, int& exitCode);
+void addServeLauncher(CLI::App& app, int& exitCode);
 
 // Runs a command line as `tavo` does and returns its exit code. `solve` followed by nothing but
 // KEY=TEXT words, the most frequent line, runs without the parser, which would only collect the

@@ -1,4 +1,7 @@
 #include "app/EvalCommand.hpp"
+#include "app/TavoProgram.hpp"
+
+#include <CLI/CLI.hpp>
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "platform/Log.hpp"
 
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,21 +22,6 @@ struct Outcome {
     std::string err;
     bool diagnostics = false;  // whether the line switched the diagnostic lines on
     int exitCode = 0;
-};
-
-// Puts a stream's output into a string for as long as it lives.
-class Captured {
-  public:
-    explicit Captured(std::ostream& stream) : stream_(stream), kept_(stream.rdbuf(text_.rdbuf())) {}
-    Captured(const Captured&) = delete;
-    Captured& operator=(const Captured&) = delete;
-    ~Captured() { stream_.rdbuf(kept_); }
-    std::string text() const { return text_.str(); }
-
-  private:
-    std::ostream& stream_;
-    std::ostringstream text_;
-    std::streambuf* kept_;
 };
 
 std::vector<std::string> wordsOf(const std::string& line) {
@@ -59,20 +44,19 @@ Outcome runLine(std::vector<std::string> words, bool asTavo) {
     // The lines themselves depend on what earlier runs left in the caches; they are not kept.
     Log::shared().setSink([](std::string_view) {});
     Log::shared().setEnabled(false);
-    {
-        const Captured out(std::cout);
-        const Captured err(std::cerr);
-        if (asTavo) {
-            result.exitCode = runTavo("9.9.9", argv);
-        } else {
-            int exitCode = 0;
-            const auto app = tavoProgram("9.9.9", CommandChoice::all, exitCode);
-            result.exitCode =
-                parseAndRun(*app, static_cast<int>(argv.size()), argv.data(), exitCode);
-        }
-        result.out = out.text();
-        result.err = err.text();
+    // Taken from the files: a plain solve writes to them directly, the parser through the
+    // streams.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    if (asTavo) {
+        result.exitCode = runTavo("9.9.9", argv);
+    } else {
+        int exitCode = 0;
+        const auto app = tavoProgram("9.9.9", CommandChoice::all, exitCode);
+        result.exitCode = parseAndRun(*app, static_cast<int>(argv.size()), argv.data(), exitCode);
     }
+    result.out = testing::internal::GetCapturedStdout();
+    result.err = testing::internal::GetCapturedStderr();
     result.diagnostics = Log::shared().enabled();
     Log::shared().setSink({});
     Log::shared().setEnabled(logging);
