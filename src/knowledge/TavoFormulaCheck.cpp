@@ -164,8 +164,8 @@ class CheckPass {
     const Formula* contradictingBySlot(std::string_view key, double given) const {
         for (const uint32_t position : index_->computing(key)) {
             const Formula& candidate = catalogue_.formulas[position];
-            if (candidate.subcategory == subcategory_ && candidate.topic == topic_ &&
-                (index_->givenMask(position) & ~present_) == 0 &&
+            if ((index_->givenMask(position) & ~present_) == 0 &&
+                candidate.subcategory == subcategory_ && candidate.topic == topic_ &&
                 index_->conditionsHold(position, *slots_) &&
                 deviates(given, candidate.evaluate(*slots_))) {
                 return &candidate;
@@ -301,13 +301,21 @@ std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApp
         }
         return std::nullopt;
     }
-    const uint64_t availableMask = index.maskOf(available);
+    return firstApplicableFormula(subcategory, topic, searched, index.maskOf(available), *slots,
+                                  catalogue);
+}
+
+std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApplicableFormula(
+    std::string_view subcategory, std::string_view topic, const std::vector<std::string>& searched,
+    uint64_t availableMask, const SlotValues& values, TavoFormula& catalogue) {
+    const FormulaIndex& index = catalogue.indexOf(topic);
     for (const std::string& key : searched) {
         for (const uint32_t position : index.computing(key)) {
             const Formula& candidate = catalogue.formulas[position];
-            if (candidate.subcategory == subcategory && candidate.topic == topic &&
-                (index.givenMask(position) & ~availableMask) == 0 &&
-                index.conditionsHold(position, *slots)) {
+            // The mask first: it rules out most candidates without a comparison of texts.
+            if ((index.givenMask(position) & ~availableMask) == 0 &&
+                candidate.subcategory == subcategory && candidate.topic == topic &&
+                index.conditionsHold(position, values)) {
                 return std::pair{key, &candidate};
             }
         }

@@ -11,6 +11,7 @@
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/ExpressionScan.hpp"
+#include "latex/SlotValues.hpp"
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/Log.hpp"
 #include "solver/StepValueTexts.hpp"
@@ -193,7 +194,15 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     // Their plain numbers, kept alongside so that no pass builds them again from the digits.
     FormulaValues plainRounded = plainValues(values);
     FormulaValues plainUnrounded = plainRounded;
-    const std::shared_ptr<const KeySlots> keys = TavoFormula::shared().indexOf(kTopic).keys();
+    TavoFormula& catalogue = TavoFormula::shared();
+    const std::shared_ptr<const KeySlots> keys = catalogue.indexOf(kTopic).keys();
+    // The same values by slot, and the given keys as a mask of their slots, each kept up to date
+    // as a pass adds its value: the search and the evaluations read them by index. Values with a
+    // key that has no slot, or is no plain word, are read by key.
+    std::optional<SlotValues> roundedSlots = SlotValues::of(keys, plainRounded);
+    std::optional<SlotValues> unroundedSlots =
+        roundedSlots ? SlotValues::of(keys, plainUnrounded) : std::nullopt;
+    uint64_t availableMask = roundedSlots ? catalogue.indexOf(kTopic).maskOf(given) : 0;
     // The slots of the keys whose rounded value differs from the unrounded one: a formula that
     // names none of them gives both results from one evaluation.
     uint64_t roundedDiffers = 0;
@@ -217,14 +226,19 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             return false;
         }
         // The conditions judge the unrounded values, which plainUnrounded holds as numbers.
-        auto applicable = TavoFormulaCheck::firstApplicableFormula(kSubcategory, kTopic, searched,
-                                                                   given, plainUnrounded);
+        auto applicable =
+            unroundedSlots
+                ? TavoFormulaCheck::firstApplicableFormula(kSubcategory, kTopic, searched,
+                                                           availableMask, *unroundedSlots,
+                                                           catalogue)
+                : TavoFormulaCheck::firstApplicableFormula(kSubcategory, kTopic, searched, given,
+                                                           plainUnrounded, catalogue);
         if (!applicable) {
             break;
         }
         const std::string key = std::move(applicable->first);
         const Formula* formula = applicable->second;
-        if (const auto alternatives = TavoFormula::shared().alternativesOf(*formula);
+        if (const auto alternatives = catalogue.alternativesOf(*formula);
             !alternatives.empty()) {
             const size_t point = branchPoints.size();
             branchPoints.push_back(alternatives.size());
@@ -255,17 +269,23 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         } else if (formula->type == "Relation") {
             latex += formula->relationLatex(values, places);
         }
+        // By slot where the values have them; the same results either way.
+        const auto calculateRounded = [&](std::optional<int> decimals) {
+            return roundedSlots ? formula->calculate(*roundedSlots, decimals)
+                                : formula->calculate(plainRounded, decimals);
+        };
         FormulaValue result;
         double unrounded = 0;
         if (places && namesNone(*formula, *keys, roundedDiffers)) {
-            unrounded = formula->calculate(plainRounded, std::nullopt).value;
+            unrounded = calculateRounded(std::nullopt).value;
             // Rounded as calculate rounds: NaN never equals itself and counts as rounded.
             const double rounded = roundHalfAwayFromZero(unrounded, *places);
             result = {rounded, rounded != unrounded};
         } else {
-            result = formula->calculate(plainRounded, places);
-            unrounded = places ? formula->calculate(plainUnrounded, std::nullopt).value
-                               : result.value;
+            result = calculateRounded(places);
+            unrounded = !places         ? result.value
+                        : unroundedSlots ? formula->calculate(*unroundedSlots, std::nullopt).value
+                                         : formula->calculate(plainUnrounded, std::nullopt).value;
         }
         // The title's symbol is the formula's own unless the formula names another topic.
         const Symbol* ownSymbol =
@@ -295,6 +315,15 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         }
         plainRounded[key] = result.value;
         plainUnrounded[key] = unrounded;
+        const uint32_t slot = keys->slotOf(key);
+        if (roundedSlots) {
+            if (roundedSlots->set(slot, result.value) && unroundedSlots->set(slot, unrounded)) {
+                availableMask |= uint64_t{1} << slot;
+            } else {
+                roundedSlots.reset();
+                unroundedSlots.reset();
+            }
+        }
         // A value that rounding left as it was is one digit for both, as given values are.
         if (std::bit_cast<uint64_t>(result.value) != std::bit_cast<uint64_t>(unrounded)) {
             roundedDiffers |= slotBit(*keys, key);
