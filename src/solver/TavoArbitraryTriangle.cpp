@@ -298,8 +298,10 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         std::string resultText = TavoStringOutput::numberLatex(result.value, {}, "", unit,
                                                                textPlaces, true, false);
         latex += resultText;
-        if (!brokenStep && (!std::isfinite(unrounded) ||
-                            !boundsCheck.keeps(key, unrounded))) {
+        // The bounds judge the values with this one; they held them before it.
+        plainUnrounded[key] = unrounded;
+        const BoundsCheck::Change change = boundsCheck.afterChange(plainUnrounded, key, unrounded);
+        if (!brokenStep && (!std::isfinite(unrounded) || !change.keeps)) {
             brokenStep = BrokenStep{*formula, title, unroundedValues, unrounded};
         }
         output.appendStep(std::move(title), std::move(latex));
@@ -314,7 +316,6 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             texts.add(key, *stored);
         }
         plainRounded[key] = result.value;
-        plainUnrounded[key] = unrounded;
         const uint32_t slot = keys->slotOf(key);
         if (roundedSlots) {
             if (roundedSlots->set(slot, result.value) && unroundedSlots->set(slot, unrounded)) {
@@ -331,7 +332,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         } else {
             unroundedValues[key] = stored;
         }
-        boundsHold = boundsCheck.holdsAfterChange(plainUnrounded, key);
+        boundsHold = change.holds;
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);

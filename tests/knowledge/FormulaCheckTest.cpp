@@ -115,6 +115,10 @@ TEST(RuleCheck, TestsOfOneChangedValueAgreeWithTheFullCheck) {
         EXPECT_EQ(check.keeps(key, value),
                   TavoFormulaCheck::checkRules(FormulaValues{{key, value}}, rules).empty())
             << key << value;
+        // Both from one walk.
+        const BoundsCheck::Change change = check.afterChange(values, key, value);
+        EXPECT_EQ(change.keeps, check.keeps(key, value)) << key << value;
+        EXPECT_EQ(change.holds, check.holdsAfterChange(values, key)) << key << value;
     }
 }
 
