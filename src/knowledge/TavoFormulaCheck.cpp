@@ -123,13 +123,19 @@ class CheckPass {
     CheckPass(const ValuesMap& values, std::optional<int> decimalPlaces,
               std::string_view subcategory, std::string_view topic, double tolerance,
               TavoFormula& catalogue)
+        : CheckPass(values, nullptr, decimalPlaces, subcategory, topic, tolerance, catalogue) {}
+    // With the plain numbers of the values, plainValues(values), where the caller holds them.
+    CheckPass(const ValuesMap& values, const FormulaValues* numbers,
+              std::optional<int> decimalPlaces, std::string_view subcategory,
+              std::string_view topic, double tolerance, TavoFormula& catalogue)
         : values_(values),
           decimalPlaces_(decimalPlaces),
           subcategory_(subcategory),
           topic_(topic),
           tolerance_(tolerance),
           catalogue_(catalogue),
-          numbers_(plainValues(values)) {}
+          ownNumbers_(numbers ? FormulaValues() : plainValues(values)),
+          numbers_(numbers ? *numbers : ownNumbers_) {}
 
     // The first applicable formula computing `key` that deviates from `given` beyond the
     // tolerance; valid until the catalogue loads another topic.
@@ -212,7 +218,8 @@ class CheckPass {
     std::string_view topic_;
     double tolerance_;
     TavoFormula& catalogue_;
-    FormulaValues numbers_;
+    FormulaValues ownNumbers_;
+    const FormulaValues& numbers_;
     bool prepared_ = false;
     const FormulaIndex* index_ = nullptr;
     std::optional<SlotValues> slots_;
@@ -356,7 +363,22 @@ std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradict
 std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
     const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
     std::string_view topic, double tolerance, TavoFormula& catalogue) {
-    CheckPass pass(values, decimalPlaces, subcategory, topic, tolerance, catalogue);
+    return firstContradiction(values, nullptr, decimalPlaces, subcategory, topic, tolerance,
+                              catalogue);
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+    std::string_view subcategory, std::string_view topic, double tolerance) {
+    return firstContradiction(values, &numbers, decimalPlaces, subcategory, topic, tolerance,
+                              TavoFormula::shared());
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, const FormulaValues* numbers, std::optional<int> decimalPlaces,
+    std::string_view subcategory, std::string_view topic, double tolerance,
+    TavoFormula& catalogue) {
+    CheckPass pass(values, numbers, decimalPlaces, subcategory, topic, tolerance, catalogue);
     for (const auto& [key, digit] : values) {
         if (!digit) {
             continue;

@@ -75,6 +75,16 @@ class TavoFormulaCheck {
     static std::optional<std::pair<std::string, Formula>> firstContradiction(
         const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
         std::string_view topic, double tolerance, TavoFormula& catalogue);
+    // The same for values whose plain numbers, plainValues(values), the caller holds already.
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+        std::string_view subcategory, std::string_view topic, double tolerance);
+
+  private:
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, const FormulaValues* numbers, std::optional<int> decimalPlaces,
+        std::string_view subcategory, std::string_view topic, double tolerance,
+        TavoFormula& catalogue);
 };
 
 }  // namespace tavo

@@ -223,6 +223,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     while (true) {
         if (brokenStep || !boundsHold) {
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
+            derivedNumbers = std::move(plainRounded);
+            unroundedNumbers = std::move(plainUnrounded);
             return false;
         }
         // The conditions judge the unrounded values, which plainUnrounded holds as numbers.
@@ -343,6 +345,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     } else {
         output.appendStep(LocalizedString(catalog::finished), "");
     }
+    derivedNumbers = std::move(plainRounded);
+    unroundedNumbers = std::move(plainUnrounded);
     return true;
 }
 
@@ -444,6 +448,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     someThingCalculated = derivations.front().calculated;
     if (!someThingCalculated) {
         output.solutionSteps = derivations.back().steps;
+        unroundedValues = std::move(derivations.back().unroundedValues);
         return CalculationResult::failure("notEnoughInputValues", allTags);
     }
     // A further derivation counts only as a triangle of its own that has the given values.
@@ -486,6 +491,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
                                            std::string(ErrorManager::parameterSeparator) + reason,
                                        givenTags);
         failure.solutionSteps = broken.steps;
+        unroundedValues = std::move(derivations.back().unroundedValues);
         return failure;
     }
 
@@ -503,8 +509,8 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         // it keeps the given values.
         if (auto contradiction = triangle == triangles.front()
                                      ? TavoFormulaCheck::firstContradiction(
-                                           triangle->unroundedValues, places, kSubcategory, kTopic,
-                                           kConsistencyTolerance)
+                                           triangle->unroundedValues, triangle->unroundedNumbers,
+                                           places, kSubcategory, kTopic, kConsistencyTolerance)
                                      : std::nullopt) {
             output.insertMessageStep(LocalizedString(catalog::attention),
                                      LocalizedString(catalog::inputsCauseOpposition));
@@ -513,9 +519,10 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         }
         figures.push_back({std::move(output.solutionSteps),
                            triangleDrawing(triangle->values, drawingPlaces),
-                           plainValues(triangle->values)});
+                           std::move(triangle->numbers)});
     }
     solvedValues = std::move(triangles.front()->values);
+    unroundedValues = std::move(derivations.back().unroundedValues);
     output.solutionSteps = figures.front().solutionSteps;
     CalculationResult result =
         CalculationResult::success(figures.front().solutionSteps, figures.front().chartSteps);
@@ -546,7 +553,10 @@ std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllB
         derivation.values = inputParameters;
         derivation.completed = deriveValues(derivation.values, given, searched, decimalPlaces,
                                             withFraction, boundsTable());
-        derivation.unroundedValues = unroundedValues;
+        // Handed over; solve() gives the last derivation's back to unroundedValues.
+        derivation.unroundedValues = std::move(unroundedValues);
+        derivation.numbers = std::move(derivedNumbers);
+        derivation.unroundedNumbers = std::move(unroundedNumbers);
         derivation.calculated = someThingCalculated;
         // The next derivation starts these afresh, so they are handed over, not copied.
         derivation.steps = std::move(output.solutionSteps);
