@@ -6,6 +6,8 @@ namespace tavo {
 
 BoundsCheck::BoundsCheck(const RuleSet& rules) {
     rules_.reserve(rules.size());
+    // Most left sides are a single key.
+    parts_.reserve(rules.size());
     for (const auto& [leftSide, bounds] : rules) {
         const std::size_t first = parts_.size();
         eachLeftSideKey(leftSide, [this](std::string_view part) {

@@ -375,6 +375,14 @@ std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradict
 }
 
 std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+    std::string_view subcategory, std::string_view topic, double tolerance,
+    TavoFormula& catalogue) {
+    return firstContradiction(values, &numbers, decimalPlaces, subcategory, topic, tolerance,
+                              catalogue);
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
     const ValuesMap& values, const FormulaValues* numbers, std::optional<int> decimalPlaces,
     std::string_view subcategory, std::string_view topic, double tolerance,
     TavoFormula& catalogue) {

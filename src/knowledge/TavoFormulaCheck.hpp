@@ -79,6 +79,10 @@ class TavoFormulaCheck {
     static std::optional<std::pair<std::string, Formula>> firstContradiction(
         const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
         std::string_view subcategory, std::string_view topic, double tolerance);
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+        std::string_view subcategory, std::string_view topic, double tolerance,
+        TavoFormula& catalogue);
 
   private:
     static std::optional<std::pair<std::string, Formula>> firstContradiction(
