@@ -6,6 +6,8 @@ namespace tavo {
 
 BoundsCheck::BoundsCheck(const RuleSet& rules) {
     rules_.reserve(rules.size());
+    // Most left sides are a single key.
+    parts_.reserve(rules.size());
     for (const auto& [leftSide, bounds] : rules) {
         const std::size_t first = parts_.size();
         eachLeftSideKey(leftSide, [this](std::string_view part) {
@@ -70,6 +72,33 @@ bool BoundsCheck::keeps(std::string_view key, double value) const {
         }
         return keepsBounds(rule, sum);
     });
+}
+
+BoundsCheck::Change BoundsCheck::afterChange(const FormulaValues& values, std::string_view key,
+                                             double value) const {
+    Change change;
+    for (const Rule& rule : rules_) {
+        if (!names(rule, key)) {
+            continue;
+        }
+        if (rule.partCount == 1) {
+            const bool kept = keepsBounds(rule, value);
+            change.keeps = change.keeps && kept;
+            change.holds = change.holds && kept;
+            continue;
+        }
+        const auto begin = parts_.begin() + static_cast<std::ptrdiff_t>(rule.firstPart);
+        if (std::all_of(begin, begin + static_cast<std::ptrdiff_t>(rule.partCount),
+                        [key](std::string_view part) { return part == key; })) {
+            double sum = 0;
+            for (std::size_t index = 0; index < rule.partCount; ++index) {
+                sum += value;
+            }
+            change.keeps = change.keeps && keepsBounds(rule, sum);
+        }
+        change.holds = change.holds && keepsBounds(rule, values);
+    }
+    return change;
 }
 
 }  // namespace tavo

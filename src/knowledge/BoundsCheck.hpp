@@ -25,6 +25,14 @@ class BoundsCheck {
     // Whether checkRules finds nothing in values that hold `value` as `key` alone.
     bool keeps(std::string_view key, double value) const;
 
+    // keeps(key, value) and holdsAfterChange(values, key) from one walk of the rules, for values
+    // that hold `value` as `key`: a single key's bound reads the value without a look-up.
+    struct Change {
+        bool keeps = true;
+        bool holds = true;
+    };
+    Change afterChange(const FormulaValues& values, std::string_view key, double value) const;
+
   private:
     struct Rule {
         const std::string* leftSide;

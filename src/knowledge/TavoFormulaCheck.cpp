@@ -123,13 +123,19 @@ class CheckPass {
     CheckPass(const ValuesMap& values, std::optional<int> decimalPlaces,
               std::string_view subcategory, std::string_view topic, double tolerance,
               TavoFormula& catalogue)
+        : CheckPass(values, nullptr, decimalPlaces, subcategory, topic, tolerance, catalogue) {}
+    // With the plain numbers of the values, plainValues(values), where the caller holds them.
+    CheckPass(const ValuesMap& values, const FormulaValues* numbers,
+              std::optional<int> decimalPlaces, std::string_view subcategory,
+              std::string_view topic, double tolerance, TavoFormula& catalogue)
         : values_(values),
           decimalPlaces_(decimalPlaces),
           subcategory_(subcategory),
           topic_(topic),
           tolerance_(tolerance),
           catalogue_(catalogue),
-          numbers_(plainValues(values)) {}
+          ownNumbers_(numbers ? FormulaValues() : plainValues(values)),
+          numbers_(numbers ? *numbers : ownNumbers_) {}
 
     // The first applicable formula computing `key` that deviates from `given` beyond the
     // tolerance; valid until the catalogue loads another topic.
@@ -164,8 +170,8 @@ class CheckPass {
     const Formula* contradictingBySlot(std::string_view key, double given) const {
         for (const uint32_t position : index_->computing(key)) {
             const Formula& candidate = catalogue_.formulas[position];
-            if (candidate.subcategory == subcategory_ && candidate.topic == topic_ &&
-                (index_->givenMask(position) & ~present_) == 0 &&
+            if ((index_->givenMask(position) & ~present_) == 0 &&
+                candidate.subcategory == subcategory_ && candidate.topic == topic_ &&
                 index_->conditionsHold(position, *slots_) &&
                 deviates(given, candidate.evaluate(*slots_))) {
                 return &candidate;
@@ -212,7 +218,8 @@ class CheckPass {
     std::string_view topic_;
     double tolerance_;
     TavoFormula& catalogue_;
-    FormulaValues numbers_;
+    FormulaValues ownNumbers_;
+    const FormulaValues& numbers_;
     bool prepared_ = false;
     const FormulaIndex* index_ = nullptr;
     std::optional<SlotValues> slots_;
@@ -301,13 +308,21 @@ std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApp
         }
         return std::nullopt;
     }
-    const uint64_t availableMask = index.maskOf(available);
+    return firstApplicableFormula(subcategory, topic, searched, index.maskOf(available), *slots,
+                                  catalogue);
+}
+
+std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApplicableFormula(
+    std::string_view subcategory, std::string_view topic, const std::vector<std::string>& searched,
+    uint64_t availableMask, const SlotValues& values, TavoFormula& catalogue) {
+    const FormulaIndex& index = catalogue.indexOf(topic);
     for (const std::string& key : searched) {
         for (const uint32_t position : index.computing(key)) {
             const Formula& candidate = catalogue.formulas[position];
-            if (candidate.subcategory == subcategory && candidate.topic == topic &&
-                (index.givenMask(position) & ~availableMask) == 0 &&
-                index.conditionsHold(position, *slots)) {
+            // The mask first: it rules out most candidates without a comparison of texts.
+            if ((index.givenMask(position) & ~availableMask) == 0 &&
+                candidate.subcategory == subcategory && candidate.topic == topic &&
+                index.conditionsHold(position, values)) {
                 return std::pair{key, &candidate};
             }
         }
@@ -348,7 +363,30 @@ std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradict
 std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
     const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
     std::string_view topic, double tolerance, TavoFormula& catalogue) {
-    CheckPass pass(values, decimalPlaces, subcategory, topic, tolerance, catalogue);
+    return firstContradiction(values, nullptr, decimalPlaces, subcategory, topic, tolerance,
+                              catalogue);
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+    std::string_view subcategory, std::string_view topic, double tolerance) {
+    return firstContradiction(values, &numbers, decimalPlaces, subcategory, topic, tolerance,
+                              TavoFormula::shared());
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+    std::string_view subcategory, std::string_view topic, double tolerance,
+    TavoFormula& catalogue) {
+    return firstContradiction(values, &numbers, decimalPlaces, subcategory, topic, tolerance,
+                              catalogue);
+}
+
+std::optional<std::pair<std::string, Formula>> TavoFormulaCheck::firstContradiction(
+    const ValuesMap& values, const FormulaValues* numbers, std::optional<int> decimalPlaces,
+    std::string_view subcategory, std::string_view topic, double tolerance,
+    TavoFormula& catalogue) {
+    CheckPass pass(values, numbers, decimalPlaces, subcategory, topic, tolerance, catalogue);
     for (const auto& [key, digit] : values) {
         if (!digit) {
             continue;

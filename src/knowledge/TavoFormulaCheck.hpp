@@ -3,6 +3,7 @@
 #include "knowledge/Formula.hpp"
 #include "knowledge/RuleKey.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 namespace tavo {
 
+class SlotValues;
 class TavoFormula;
 
 // Bounds of values, conditions of formulas and the consistency of given values. Keeps no state.
@@ -43,6 +45,13 @@ class TavoFormulaCheck {
         std::string_view subcategory, std::string_view topic,
         const std::vector<std::string>& searched, const std::vector<std::string>& available,
         const FormulaValues& values, TavoFormula& catalogue);
+    // The same with the values by slot of the catalogue's index of the topic and the available
+    // keys as the mask of their slots (FormulaIndex::maskOf), which a derivation keeps from one
+    // search to the next and adds each derived value to.
+    static std::optional<std::pair<std::string, const Formula*>> firstApplicableFormula(
+        std::string_view subcategory, std::string_view topic,
+        const std::vector<std::string>& searched, uint64_t availableMask, const SlotValues& values,
+        TavoFormula& catalogue);
 
     // The first applicable formula that computes `key` from the other values and deviates from
     // `value` by more than `tolerance`, relative to `value` (absolute when `value` is 0). With
@@ -66,6 +75,20 @@ class TavoFormulaCheck {
     static std::optional<std::pair<std::string, Formula>> firstContradiction(
         const ValuesMap& values, std::optional<int> decimalPlaces, std::string_view subcategory,
         std::string_view topic, double tolerance, TavoFormula& catalogue);
+    // The same for values whose plain numbers, plainValues(values), the caller holds already.
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+        std::string_view subcategory, std::string_view topic, double tolerance);
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, const FormulaValues& numbers, std::optional<int> decimalPlaces,
+        std::string_view subcategory, std::string_view topic, double tolerance,
+        TavoFormula& catalogue);
+
+  private:
+    static std::optional<std::pair<std::string, Formula>> firstContradiction(
+        const ValuesMap& values, const FormulaValues* numbers, std::optional<int> decimalPlaces,
+        std::string_view subcategory, std::string_view topic, double tolerance,
+        TavoFormula& catalogue);
 };
 
 }  // namespace tavo

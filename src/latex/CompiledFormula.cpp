@@ -222,8 +222,7 @@ bool CompiledFormula::gather(const SlotValues& values, Inputs& inputs) const {
     if (kind_ != Kind::kEquation) {
         return true;
     }
-    for (size_t word = 0; word < wordCount_; ++word) {
-        const uint32_t slot = wordSlots_[word];
+    for (const auto& [word, slot] : slotWords_) {
         if (values.isKnown(slot) && !put(inputs, word, values.at(slot))) {
             return false;
         }
@@ -269,9 +268,11 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
     // formulas it was built from, so it changes only with them.
     if (slotKeys_ != values.keys()) {
         slotKeys_ = values.keys();
-        wordSlots_.resize(wordCount_);
-        for (size_t slot = 0; slot < wordCount_; ++slot) {
-            wordSlots_[slot] = slotKeys_->slotOf(word(slot));
+        slotWords_.clear();
+        for (uint32_t each = 0; each < wordCount_; ++each) {
+            if (const uint32_t slot = slotKeys_->slotOf(word(each)); slot != KeySlots::kNoSlot) {
+                slotWords_.push_back({each, slot});
+            }
         }
         relationSlot_ = given_->empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_->front());
     }

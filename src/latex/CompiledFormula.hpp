@@ -218,10 +218,16 @@ class CompiledFormula {
     uint32_t wordCount_ = 0;
     uint32_t tapeCount_ = 0;
     uint32_t tapesAt_ = 0;  // where the first tape begins in the state
-    // The slot of each word, and of a relation's first given key, in the key table last
-    // evaluated with; kept alive so that it cannot be mistaken for another at its address.
+    // The words that have a slot in the key table last evaluated with, each with its slot, and
+    // the slot of a relation's first given key; the table is kept alive so that it cannot be
+    // mistaken for another at its address. Most words of a text are commands and digits, which
+    // have no slot and are left absent without a look.
     std::shared_ptr<const KeySlots> slotKeys_;
-    std::vector<uint32_t> wordSlots_;
+    struct SlotWord {
+        uint32_t word;
+        uint32_t slot;
+    };
+    std::vector<SlotWord> slotWords_;
     uint32_t relationSlot_ = KeySlots::kNoSlot;
     Inputs inputs_;  // scratch of evaluate
     // Scratch of replay: inputs, constants, written results, the results before they are written.

@@ -77,4 +77,13 @@ std::optional<SlotValues> SlotValues::of(std::shared_ptr<const KeySlots> keys,
     return slots;
 }
 
+bool SlotValues::set(uint32_t slot, double value) {
+    if (slot >= keys_->size() || !keys_->isPlain(slot)) {
+        return false;
+    }
+    numbers_[slot] = value;
+    known_ |= uint64_t{1} << slot;
+    return true;
+}
+
 }  // namespace tavo

@@ -60,6 +60,11 @@ class SlotValues {
     // The value of a known slot.
     double at(uint32_t slot) const { return numbers_[slot]; }
 
+    // Takes the value the values by key now hold for the key of `slot`, so that a search that
+    // adds one value after another need not build its values by slot again. False, and nothing
+    // taken, where the key has no slot or is no plain word: such values are read by key.
+    bool set(uint32_t slot, double value);
+
   private:
     SlotValues(std::shared_ptr<const KeySlots> keys, const FormulaValues& values)
         : keys_(std::move(keys)), values_(&values) {}

@@ -11,6 +11,7 @@
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/ExpressionScan.hpp"
+#include "latex/SlotValues.hpp"
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/Log.hpp"
 #include "solver/StepValueTexts.hpp"
@@ -193,7 +194,15 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     // Their plain numbers, kept alongside so that no pass builds them again from the digits.
     FormulaValues plainRounded = plainValues(values);
     FormulaValues plainUnrounded = plainRounded;
-    const std::shared_ptr<const KeySlots> keys = TavoFormula::shared().indexOf(kTopic).keys();
+    TavoFormula& catalogue = TavoFormula::shared();
+    const std::shared_ptr<const KeySlots> keys = catalogue.indexOf(kTopic).keys();
+    // The same values by slot, and the given keys as a mask of their slots, each kept up to date
+    // as a pass adds its value: the search and the evaluations read them by index. Values with a
+    // key that has no slot, or is no plain word, are read by key.
+    std::optional<SlotValues> roundedSlots = SlotValues::of(keys, plainRounded);
+    std::optional<SlotValues> unroundedSlots =
+        roundedSlots ? SlotValues::of(keys, plainUnrounded) : std::nullopt;
+    uint64_t availableMask = roundedSlots ? catalogue.indexOf(kTopic).maskOf(given) : 0;
     // The slots of the keys whose rounded value differs from the unrounded one: a formula that
     // names none of them gives both results from one evaluation.
     uint64_t roundedDiffers = 0;
@@ -214,17 +223,24 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     while (true) {
         if (brokenStep || !boundsHold) {
             output.appendStep(LocalizedString(catalog::calculationWasAborted), "");
+            derivedNumbers = std::move(plainRounded);
+            unroundedNumbers = std::move(plainUnrounded);
             return false;
         }
         // The conditions judge the unrounded values, which plainUnrounded holds as numbers.
-        auto applicable = TavoFormulaCheck::firstApplicableFormula(kSubcategory, kTopic, searched,
-                                                                   given, plainUnrounded);
+        auto applicable =
+            unroundedSlots
+                ? TavoFormulaCheck::firstApplicableFormula(kSubcategory, kTopic, searched,
+                                                           availableMask, *unroundedSlots,
+                                                           catalogue)
+                : TavoFormulaCheck::firstApplicableFormula(kSubcategory, kTopic, searched, given,
+                                                           plainUnrounded, catalogue);
         if (!applicable) {
             break;
         }
         const std::string key = std::move(applicable->first);
         const Formula* formula = applicable->second;
-        if (const auto alternatives = TavoFormula::shared().alternativesOf(*formula);
+        if (const auto alternatives = catalogue.alternativesOf(*formula);
             !alternatives.empty()) {
             const size_t point = branchPoints.size();
             branchPoints.push_back(alternatives.size());
@@ -255,17 +271,23 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         } else if (formula->type == "Relation") {
             latex += formula->relationLatex(values, places);
         }
+        // By slot where the values have them; the same results either way.
+        const auto calculateRounded = [&](std::optional<int> decimals) {
+            return roundedSlots ? formula->calculate(*roundedSlots, decimals)
+                                : formula->calculate(plainRounded, decimals);
+        };
         FormulaValue result;
         double unrounded = 0;
         if (places && namesNone(*formula, *keys, roundedDiffers)) {
-            unrounded = formula->calculate(plainRounded, std::nullopt).value;
+            unrounded = calculateRounded(std::nullopt).value;
             // Rounded as calculate rounds: NaN never equals itself and counts as rounded.
             const double rounded = roundHalfAwayFromZero(unrounded, *places);
             result = {rounded, rounded != unrounded};
         } else {
-            result = formula->calculate(plainRounded, places);
-            unrounded = places ? formula->calculate(plainUnrounded, std::nullopt).value
-                               : result.value;
+            result = calculateRounded(places);
+            unrounded = !places         ? result.value
+                        : unroundedSlots ? formula->calculate(*unroundedSlots, std::nullopt).value
+                                         : formula->calculate(plainUnrounded, std::nullopt).value;
         }
         // The title's symbol is the formula's own unless the formula names another topic.
         const Symbol* ownSymbol =
@@ -278,8 +300,10 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         std::string resultText = TavoStringOutput::numberLatex(result.value, {}, "", unit,
                                                                textPlaces, true, false);
         latex += resultText;
-        if (!brokenStep && (!std::isfinite(unrounded) ||
-                            !boundsCheck.keeps(key, unrounded))) {
+        // The bounds judge the values with this one; they held them before it.
+        plainUnrounded[key] = unrounded;
+        const BoundsCheck::Change change = boundsCheck.afterChange(plainUnrounded, key, unrounded);
+        if (!brokenStep && (!std::isfinite(unrounded) || !change.keeps)) {
             brokenStep = BrokenStep{*formula, title, unroundedValues, unrounded};
         }
         output.appendStep(std::move(title), std::move(latex));
@@ -294,7 +318,15 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
             texts.add(key, *stored);
         }
         plainRounded[key] = result.value;
-        plainUnrounded[key] = unrounded;
+        const uint32_t slot = keys->slotOf(key);
+        if (roundedSlots) {
+            if (roundedSlots->set(slot, result.value) && unroundedSlots->set(slot, unrounded)) {
+                availableMask |= uint64_t{1} << slot;
+            } else {
+                roundedSlots.reset();
+                unroundedSlots.reset();
+            }
+        }
         // A value that rounding left as it was is one digit for both, as given values are.
         if (std::bit_cast<uint64_t>(result.value) != std::bit_cast<uint64_t>(unrounded)) {
             roundedDiffers |= slotBit(*keys, key);
@@ -302,7 +334,7 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         } else {
             unroundedValues[key] = stored;
         }
-        boundsHold = boundsCheck.holdsAfterChange(plainUnrounded, key);
+        boundsHold = change.holds;
         someThingCalculated = true;
         searched.erase(std::find(searched.begin(), searched.end(), key));
         given.push_back(key);
@@ -313,6 +345,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
     } else {
         output.appendStep(LocalizedString(catalog::finished), "");
     }
+    derivedNumbers = std::move(plainRounded);
+    unroundedNumbers = std::move(plainUnrounded);
     return true;
 }
 
@@ -414,6 +448,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
     someThingCalculated = derivations.front().calculated;
     if (!someThingCalculated) {
         output.solutionSteps = derivations.back().steps;
+        unroundedValues = std::move(derivations.back().unroundedValues);
         return CalculationResult::failure("notEnoughInputValues", allTags);
     }
     // A further derivation counts only as a triangle of its own that has the given values.
@@ -456,6 +491,7 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
                                            std::string(ErrorManager::parameterSeparator) + reason,
                                        givenTags);
         failure.solutionSteps = broken.steps;
+        unroundedValues = std::move(derivations.back().unroundedValues);
         return failure;
     }
 
@@ -473,8 +509,8 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         // it keeps the given values.
         if (auto contradiction = triangle == triangles.front()
                                      ? TavoFormulaCheck::firstContradiction(
-                                           triangle->unroundedValues, places, kSubcategory, kTopic,
-                                           kConsistencyTolerance)
+                                           triangle->unroundedValues, triangle->unroundedNumbers,
+                                           places, kSubcategory, kTopic, kConsistencyTolerance)
                                      : std::nullopt) {
             output.insertMessageStep(LocalizedString(catalog::attention),
                                      LocalizedString(catalog::inputsCauseOpposition));
@@ -483,9 +519,10 @@ CalculationResult TavoArbitraryTriangle::solve(const InputFields& fields, int de
         }
         figures.push_back({std::move(output.solutionSteps),
                            triangleDrawing(triangle->values, drawingPlaces),
-                           plainValues(triangle->values)});
+                           std::move(triangle->numbers)});
     }
     solvedValues = std::move(triangles.front()->values);
+    unroundedValues = std::move(derivations.back().unroundedValues);
     output.solutionSteps = figures.front().solutionSteps;
     CalculationResult result =
         CalculationResult::success(figures.front().solutionSteps, figures.front().chartSteps);
@@ -516,7 +553,10 @@ std::vector<TavoArbitraryTriangle::Derivation> TavoArbitraryTriangle::deriveAllB
         derivation.values = inputParameters;
         derivation.completed = deriveValues(derivation.values, given, searched, decimalPlaces,
                                             withFraction, boundsTable());
-        derivation.unroundedValues = unroundedValues;
+        // Handed over; solve() gives the last derivation's back to unroundedValues.
+        derivation.unroundedValues = std::move(unroundedValues);
+        derivation.numbers = std::move(derivedNumbers);
+        derivation.unroundedNumbers = std::move(unroundedNumbers);
         derivation.calculated = someThingCalculated;
         // The next derivation starts these afresh, so they are handed over, not copied.
         derivation.steps = std::move(output.solutionSteps);

@@ -30,6 +30,9 @@ class TavoArbitraryTriangle : public FigureSolver {
         // As shown, rounded to the chosen places, and as derived without rounding.
         ValuesMap values;
         ValuesMap unroundedValues;
+        // Their plain numbers, plainValues of each, for the result and the checks after deriving.
+        FormulaValues numbers;
+        FormulaValues unroundedNumbers;
         bool completed = false;
         bool calculated = false;
         std::vector<std::string> notes;
@@ -76,6 +79,10 @@ class TavoArbitraryTriangle : public FigureSolver {
     // The same values as derived without rounding to the chosen places: what the checks after
     // deriving judge.
     ValuesMap unroundedValues;
+    // Written by deriveValues: the plain numbers of the values it derived, plainValues of them,
+    // and of unroundedValues.
+    FormulaValues derivedNumbers;
+    FormulaValues unroundedNumbers;
 
     // At the n-th branch point of a derivation: 0 takes the formula the file picks, k its k-th
     // alternative. Points beyond the list take the formula the file picks.

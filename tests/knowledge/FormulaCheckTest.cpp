@@ -3,9 +3,11 @@
 
 #include "knowledge/BoundsCheck.hpp"
 #include "knowledge/FormulaConditions.hpp"
+#include "knowledge/FormulaIndex.hpp"
 #include "knowledge/RuleKey.hpp"
 #include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaCheck.hpp"
+#include "latex/SlotValues.hpp"
 #include "platform/Log.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace tavo {
 namespace {
@@ -115,6 +118,10 @@ TEST(RuleCheck, TestsOfOneChangedValueAgreeWithTheFullCheck) {
         EXPECT_EQ(check.keeps(key, value),
                   TavoFormulaCheck::checkRules(FormulaValues{{key, value}}, rules).empty())
             << key << value;
+        // Both from one walk.
+        const BoundsCheck::Change change = check.afterChange(values, key, value);
+        EXPECT_EQ(change.keeps, check.keeps(key, value)) << key << value;
+        EXPECT_EQ(change.holds, check.holdsAfterChange(values, key)) << key << value;
     }
 }
 
@@ -352,6 +359,17 @@ TEST_F(ByIndex, TheCheckReportsTheSameFormulaBySlotAndByKey) {
                 EXPECT_EQ(std::pair(found->first, std::string(found->second.identifier)), *expected)
                     << name << " with " << checked->size() << " keys";
             }
+            // The same from the plain numbers a caller holds.
+            const auto fromNumbers = TavoFormulaCheck::firstContradiction(
+                *checked, plainValues(*checked), std::nullopt, "Geometry", "Pyramid", 0.1,
+                catalogue);
+            ASSERT_EQ(fromNumbers.has_value(), expected.has_value()) << name;
+            if (fromNumbers) {
+                EXPECT_EQ(std::pair(fromNumbers->first,
+                                    std::string(fromNumbers->second.identifier)),
+                          *expected)
+                    << name;
+            }
             // One key at a time comes to the same formula.
             if (expected) {
                 const auto contradicting = TavoFormulaCheck::contradictingFormula(
@@ -426,6 +444,30 @@ TEST_F(ByIndex, TheSearchTakesTheSameFormulaBySlotAndByKey) {
                 << name;
             EXPECT_EQ(catalogue.alternativesOf(*found->second).size(),
                       found->second->identifier == "x1" ? 1u : 0u)
+                << name;
+        }
+        // The values by slot and the available keys as a mask, as a derivation keeps them from
+        // pass to pass: the last value is added by slot to the values of the others.
+        const FormulaIndex& index = catalogue.indexOf("Pyramid");
+        if (!SlotValues::of(index.keys(), values)) {
+            continue;
+        }
+        FormulaValues growing = values;
+        std::optional<SlotValues> slots;
+        if (values.empty()) {
+            slots = SlotValues::of(index.keys(), growing);
+        } else {
+            const auto [lastKey, lastValue] = *std::prev(values.end());
+            growing.erase(lastKey);
+            slots = SlotValues::of(index.keys(), growing);
+            growing[lastKey] = lastValue;
+            ASSERT_TRUE(slots && slots->set(index.keys()->slotOf(lastKey), lastValue)) << name;
+        }
+        const auto bySlot = TavoFormulaCheck::firstApplicableFormula(
+            "Geometry", "Pyramid", searched, index.maskOf(available), *slots, catalogue);
+        ASSERT_EQ(bySlot.has_value(), expected.has_value()) << name;
+        if (bySlot) {
+            EXPECT_EQ(std::pair(bySlot->first, std::string(bySlot->second->identifier)), *expected)
                 << name;
         }
     }

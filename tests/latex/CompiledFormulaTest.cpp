@@ -282,6 +282,30 @@ TEST(SlotValues, TakeOnlyPlainKeysOfTheirTable) {
     EXPECT_FALSE(SlotValues::of(tooMany, {{"k1", 1}})) << "more keys than bits";
 }
 
+// A value added by slot reads as the same values built afresh: known, with its number, through
+// the evaluation as well; a key without a slot or no plain word takes nothing.
+TEST(SlotValues, TakeOneNewValueBySlot) {
+    const auto keys = std::make_shared<const KeySlots>(
+        std::vector<std::string>{"\\beta", "a", "b", "h_a"});
+    FormulaValues values{{"a", 2}};
+    std::optional<SlotValues> slots = SlotValues::of(keys, values);
+    ASSERT_TRUE(slots);
+    values["h_a"] = -0.5;
+    ASSERT_TRUE(slots->set(keys->slotOf("h_a"), -0.5));
+    const std::optional<SlotValues> afresh = SlotValues::of(keys, values);
+    EXPECT_EQ(slots->known(), afresh->known());
+    EXPECT_EQ(slots->at(3), -0.5);
+    const std::string latex = "a\\cdot h_a+1";
+    CompiledFormula compiled("Equation", {}, latex);
+    const std::optional<double> result = compiled.evaluate(*slots);
+    EXPECT_EQ(result, TavoFormulaCalculation().evaluate("Equation", {}, latex, values));
+    EXPECT_EQ(result, std::optional<double>(0));
+
+    EXPECT_FALSE(slots->set(keys->slotOf("\\beta"), 1)) << "no plain word";
+    EXPECT_FALSE(slots->set(KeySlots::kNoSlot, 1)) << "no slot";
+    EXPECT_EQ(slots->known(), afresh->known());
+}
+
 // The words of a text are found again in another table: the same formula read through two tables
 // whose slots differ gives the text's result through both.
 TEST(CompiledFormula, ReadsValuesByTheSlotsOfEachTable) {

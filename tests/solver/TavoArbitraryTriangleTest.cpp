@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -306,6 +308,80 @@ TEST(TavoArbitraryTriangle, SearchedVariablesAndMissingInputSteps) {
     EXPECT_EQ(TavoStringOutput::shared().solutionSteps.back(),
               SolutionStep::formula("Missing input to calculate ...", "\\alpha,\\beta"));
     EXPECT_FALSE(solver.someThingCalculated);
+}
+
+// Values whose keys all have a slot are derived by slot; one key outside the formulas' key table
+// sends the same derivation the way by key. Both must write the same steps and values, rounded
+// and unrounded, and end alike.
+TEST(TavoArbitraryTriangle, DerivesTheSameBySlotAndByKey) {
+    struct Case {
+        std::map<std::string, double> given;
+        int places;
+        bool exact;
+    };
+    const std::vector<Case> cases = {
+        {{{"a", 5}, {"b", 8}, {"c", 7}}, 2, false},
+        {{{"a", 5}, {"b", 8}, {"c", 7}}, 0, false},
+        {{{"a", 5}, {"b", 8}, {"gamma", 60}}, 3, false},
+        {{{"alpha", 38.2}, {"beta", 81.8}, {"c", 7}}, 2, true},
+        {{{"h_a", 6.9282}, {"h_b", 4.33013}, {"h_c", 4.94872}}, 2, false},
+        {{{"a", 3}, {"b", 4}, {"alpha", 100}}, 2, false},  // breaks a bound on the way
+    };
+    struct Derived {
+        bool completed;
+        SolutionSteps steps;
+        std::map<std::string, uint64_t> values;  // bit for bit, NaN included
+        std::map<std::string, uint64_t> unrounded;
+    };
+    const auto bits = [](const ValuesMap& values) {
+        std::map<std::string, uint64_t> numbers;
+        for (const auto& [key, number] : plainValues(values)) {
+            numbers[key] = std::bit_cast<uint64_t>(number);
+        }
+        return numbers;
+    };
+    const auto derive = [&bits](const Case& sample, bool withOutsideKey) {
+        TavoStringOutput::shared().reset();
+        TavoArbitraryTriangle solver;
+        ValuesMap values;
+        std::vector<std::string> given;
+        for (const auto& [key, number] : sample.given) {
+            auto digit = std::make_shared<Digit>();
+            digit->z = number;
+            values[key] = digit;
+            given.push_back(key);
+        }
+        if (withOutsideKey) {
+            auto digit = std::make_shared<Digit>();
+            digit->z = 1;
+            values["w"] = digit;
+            given.push_back("w");
+        }
+        std::vector<std::string> searched;
+        for (const std::string& key : TavoArbitraryTriangle::fieldKeys()) {
+            if (!sample.given.contains(key)) {
+                searched.push_back(key);
+            }
+        }
+        const bool completed =
+            solver.deriveValues(values, given, searched, sample.places, sample.exact,
+                                TavoArbitraryTriangle::boundsTable());
+        values.erase("w");
+        solver.unroundedValues.erase("w");
+        return Derived{completed, TavoStringOutput::shared().solutionSteps, bits(values),
+                       bits(solver.unroundedValues)};
+    };
+    for (const Case& sample : cases) {
+        const Derived bySlot = derive(sample, false);
+        const Derived byKey = derive(sample, true);
+        const std::string name = std::to_string(sample.given.size()) + " given at " +
+                                 std::to_string(sample.places) + " places";
+        EXPECT_EQ(bySlot.completed, byKey.completed) << name;
+        EXPECT_EQ(bySlot.steps, byKey.steps) << name;
+        EXPECT_EQ(bySlot.values, byKey.values) << name;
+        EXPECT_EQ(bySlot.unrounded, byKey.unrounded) << name;
+        EXPECT_GT(bySlot.values.size(), sample.given.size()) << name << ": nothing derived";
+    }
 }
 
 // A formula file as a user may edit it, read in place of the shipped one for one test.
