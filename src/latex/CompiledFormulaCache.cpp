@@ -9,7 +9,9 @@ namespace tavo {
 CompiledFormulaCache::CompiledFormulaCache() = default;
 
 CompiledFormulaCache::CompiledFormulaCache(std::string_view saved, std::string_view checkedLatex)
-    : saved_(saved), checkedLatex_(checkedLatex.data()), checkedLatexSize_(static_cast<uint32_t>(checkedLatex.size())) {}
+    : saved_(saved),
+      checkedLatex_(checkedLatex.data()),
+      checkedLatexSize_(static_cast<uint32_t>(checkedLatex.size())) {}
 
 CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache& other)
     : saved_(other.saved_),
