@@ -171,7 +171,7 @@ std::vector<const Formula*> TavoFormula::alternativesOf(const Formula& formula) 
         return alternatives;
     }
     for (const Formula& candidate : formulas) {
-        if (candidate.alternativeOf == formula.identifier) {
+        if (candidate.alternativeOf && *candidate.alternativeOf == formula.identifier.view()) {
             alternatives.push_back(&candidate);
         }
     }
