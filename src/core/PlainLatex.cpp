@@ -1,6 +1,7 @@
 #include "core/PlainLatex.hpp"
 
 #include "core/TavoStringOutput.hpp"
+#include "numbers/TextReplace.hpp"
 
 #include <algorithm>
 #include <array>
@@ -241,10 +242,6 @@ class Converter {
     bool refused_ = false;
 };
 
-bool isHorizontalSpace(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -330,15 +327,7 @@ std::string plainLatex(std::string_view latex) {
 }
 
 void appendPlainStepText(std::string& out, std::string_view latex) {
-    size_t first = 0;
-    while (first < latex.size() && isHorizontalSpace(latex[first])) {
-        ++first;
-    }
-    size_t last = latex.size();
-    while (last > first && isHorizontalSpace(latex[last - 1])) {
-        --last;
-    }
-    const std::string_view trimmed = latex.substr(first, last - first);
+    const std::string_view trimmed = trimmedHorizontalSpace(latex);
     const size_t start = out.size();
     if (cleansUpToSpacesAndBrackets(trimmed) &&
         Converter(trimmed, Converter::Spaces::runsAsOne).appendTo(out)) {

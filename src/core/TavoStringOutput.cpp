@@ -11,22 +11,6 @@
 namespace tavo {
 namespace {
 
-bool isHorizontalSpace(char c) {
-    return c == ' ' || c == '\t';
-}
-
-void trimHorizontalSpace(std::string& text) {
-    size_t first = 0;
-    while (first < text.size() && isHorizontalSpace(text[first])) {
-        ++first;
-    }
-    size_t last = text.size();
-    while (last > first && isHorizontalSpace(text[last - 1])) {
-        --last;
-    }
-    text = text.substr(first, last - first);
-}
-
 bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -89,7 +73,7 @@ void rewrite(std::string& text, PresentBytes& present, std::string_view target,
 }
 
 std::string normalizePass(std::string text) {
-    trimHorizontalSpace(text);
+    text = std::string(trimmedHorizontalSpace(text));
     PresentBytes present(text);
     rewrite(text, present, "  ", " ");
     rewrite(text, present, "\\quad", "\\quad ");

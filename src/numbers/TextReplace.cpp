@@ -51,4 +51,16 @@ std::vector<std::string> nonEmptyPieces(std::string_view text, char separator) {
     return pieces;
 }
 
+std::string_view trimmedHorizontalSpace(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && isHorizontalSpace(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && isHorizontalSpace(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
 }  // namespace tavo

@@ -16,4 +16,12 @@ bool replaceFirst(std::string& text, std::string_view target, std::string_view r
 // The pieces of `text` between the separators, empty ones dropped ("3/" and "/3" have one).
 std::vector<std::string> nonEmptyPieces(std::string_view text, char separator);
 
+// Whether `c` is a space or a tab.
+constexpr bool isHorizontalSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// `text` without the spaces and tabs at either end.
+std::string_view trimmedHorizontalSpace(std::string_view text);
+
 }  // namespace tavo
