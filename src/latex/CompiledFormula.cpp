@@ -252,15 +252,18 @@ std::optional<double> CompiledFormula::evaluate(const FormulaValues& values) {
     if (lacksRelationValue(values)) {
         return std::nullopt;
     }
-    // Kept from call to call: the usual evaluation allocates nothing.
-    return evaluateGathered(values, gather(values, inputs_));
+    Inputs inputs;
+    const bool gathered = gather(values, inputs);
+    return evaluateGathered(values, inputs, gathered);
 }
 
 std::optional<double> CompiledFormula::evaluate(const PlainKeyValues& values) {
     if (lacksRelationValue(values.values())) {
         return std::nullopt;
     }
-    return evaluateGathered(values.values(), gather(values.values(), inputs_, true));
+    Inputs inputs;
+    const bool gathered = gather(values.values(), inputs, true);
+    return evaluateGathered(values.values(), inputs, gathered);
 }
 
 std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
@@ -280,12 +283,13 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
     if (kind_ == Kind::kRelation && !values.isKnown(relationSlot_)) {
         return std::nullopt;
     }
-    return evaluateGathered(values.values(), gather(values, inputs_));
+    Inputs inputs;
+    const bool gathered = gather(values, inputs);
+    return evaluateGathered(values.values(), inputs, gathered);
 }
 
 std::optional<double> CompiledFormula::evaluateGathered(const FormulaValues& values,
-                                                        bool gathered) {
-    const Inputs& inputs = inputs_;
+                                                        const Inputs& inputs, bool gathered) {
     if (!gathered) {
         return textual(values);
     }
@@ -335,12 +339,11 @@ std::optional<std::optional<double>> CompiledFormula::replay(
     // One array of every value an operand reads: the inputs, the constants, the results.
     const size_t firstResult = wordCount_ + header.constants;
     // The results before they are written, which a guard writes as the text does, after them.
-    if (values_.size() < firstResult + 2 * header.steps) {
-        values_.resize(firstResult + 2 * header.steps);
-    }
-    double* const values = values_.data();
+    ScratchBuffer<double, kInlineReplayValues> scratch;
+    scratch.resize(firstResult + 2 * header.steps);
+    double* const values = scratch.data();
     double* const unwritten = values + firstResult + header.steps;
-    std::copy(inputs.numbers.begin(), inputs.numbers.end(), values);
+    std::copy_n(inputs.numbers.data(), inputs.numbers.size(), values);
     if (header.constants != 0) {  // a tape of nothing may meet an array of nothing
         std::memcpy(values + wordCount_, constants, sizeof(double) * header.constants);
     }
@@ -450,7 +453,7 @@ std::optional<CompiledFormula::Tape> CompiledFormula::tapeOf(const detail::Reduc
         return std::nullopt;
     }
     Tape tape;
-    tape.inputShapes = inputs.shapes;
+    tape.inputShapes.assign(inputs.shapes.values().begin(), inputs.shapes.values().end());
     // Where an operand came from: a result or an input with its digits, maybe with the sign
     // turned by a minus before it, or else the text itself. The traced values are varied so
     // that no two sources share their digits by chance; where two still do (a tiny value added
@@ -634,7 +637,8 @@ std::optional<double> CompiledFormula::compile(const FormulaValues& values, cons
         Inputs changedInputs;
         detail::ReductionTrace changedTrace;
         const std::optional<double> changedResult = textual(changed, &changedTrace);
-        if (!gather(changed, changedInputs) || changedInputs.shapes != inputs.shapes) {
+        if (!gather(changed, changedInputs) ||
+            !std::ranges::equal(changedInputs.shapes.values(), inputs.shapes.values())) {
             continue;
         }
         const std::optional<Tape> built = tapeOf(changedTrace, changedResult, changedInputs);

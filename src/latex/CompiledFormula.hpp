@@ -2,6 +2,7 @@
 
 #include "latex/Operation.hpp"
 #include "latex/ReductionTrace.hpp"
+#include "latex/ScratchBuffer.hpp"
 #include "latex/SlotValues.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
@@ -143,11 +144,15 @@ class CompiledFormula {
         Operand result;
     };
 
-    // The values the text is evaluated with: one per word, as the text reads it back.
+    // The values the text is evaluated with: one per word, as the text reads it back. An
+    // evaluation holds them on its stack (the texts of the formula files have fewer words).
+    static constexpr size_t kInlineWords = 64;
     struct Inputs {
-        std::vector<Shape> shapes;
-        std::vector<double> numbers;
+        ScratchBuffer<Shape, kInlineWords> shapes;
+        ScratchBuffer<double, kInlineWords> numbers;
     };
+    // How many values a replay holds on its stack: inputs, constants and twice the steps.
+    static constexpr size_t kInlineReplayValues = 256;
 
     // Whether two steps compute the same operation on the same operands.
     static bool sameStep(const Step& x, const Step& y);
@@ -161,7 +166,8 @@ class CompiledFormula {
     bool gather(const SlotValues& values, Inputs& inputs) const;
     // Puts a value in for the word at `slot`; false for NaN, which the text must evaluate.
     static bool put(Inputs& inputs, size_t slot, double value);
-    std::optional<double> evaluateGathered(const FormulaValues& values, bool gathered);
+    std::optional<double> evaluateGathered(const FormulaValues& values, const Inputs& inputs,
+                                           bool gathered);
     // A relation is evaluated only with a value for its first given key.
     bool lacksRelationValue(const FormulaValues& values) const;
     // The result of the first tape whose pattern the inputs have, absent where none has it.
@@ -229,9 +235,6 @@ class CompiledFormula {
     };
     std::vector<SlotWord> slotWords_;
     uint32_t relationSlot_ = KeySlots::kNoSlot;
-    Inputs inputs_;  // scratch of evaluate
-    // Scratch of replay: inputs, constants, written results, the results before they are written.
-    std::vector<double> values_;
     std::string runText_;  // scratch of textOccursEarlier
     std::vector<std::pair<size_t, size_t>> runSpans_;
     std::vector<std::string_view> runViews_;

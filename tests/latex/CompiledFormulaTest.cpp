@@ -188,6 +188,28 @@ TEST(CompiledFormula, BitIdenticalToTheText) {
     }
 }
 
+// A text of more words than an evaluation keeps on its stack, whose replay needs more values
+// than a replay keeps on its stack: both take their room from the heap instead.
+TEST(CompiledFormula, TextsOfManyWordsAndSteps) {
+    std::string latex = "y = k0";
+    FormulaValues values{{"k0", 0.5}};
+    for (int index = 1; index < 100; ++index) {
+        const std::string key = "k" + std::to_string(index);
+        latex += (index % 2 == 0 ? "+" : "\\cdot ") + key;
+        values[key] = index + 0.25;
+    }
+    FormulaValues negative = values;
+    negative["k7"] = -7.25;
+    CompiledFormula compiled("Equation", {}, latex);
+    expectSameAsText("Equation", {}, latex, {values, negative}, compiled);
+    EXPECT_GT(compiled.compiledPatterns(), 0U);
+    const std::string saved = compiled.saved();
+    std::optional<CompiledFormula> restored =
+        CompiledFormula::restored("Equation", {}, latex, saved);
+    ASSERT_TRUE(restored);
+    expectSameAsText("Equation", {}, latex, {values, negative}, *restored);
+}
+
 TEST(ReductionTrace, TextOccursAtAPlaceOfTheSameShape) {
     struct Place {
         bool startsWithDigits;
