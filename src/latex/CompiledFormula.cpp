@@ -271,12 +271,17 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
     // formulas it was built from, so it changes only with them.
     if (slotKeys_ != values.keys()) {
         slotKeys_ = values.keys();
-        slotWords_.clear();
+        // Gathered first and kept at their number: one allocation, where growing the kept
+        // words one by one would take several for every formula's first evaluation.
+        ScratchBuffer<SlotWord, kInlineWords> found;
+        found.resize(wordCount_);
+        size_t count = 0;
         for (uint32_t each = 0; each < wordCount_; ++each) {
             if (const uint32_t slot = slotKeys_->slotOf(word(each)); slot != KeySlots::kNoSlot) {
-                slotWords_.push_back({each, slot});
+                found[count++] = {each, slot};
             }
         }
+        slotWords_.assign(found.data(), found.data() + count);
         relationSlot_ = given_->empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_->front());
     }
     // Every key of the values has a slot, so a key without one has no value.
