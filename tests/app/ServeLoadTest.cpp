@@ -101,8 +101,8 @@ TEST_F(ServeLoadTest, OpenPagesAndHalfSentRequestsStarveNoAction) {
     ASSERT_GT(server.port(), 0);
     const int port = server.port();
     ASSERT_EQ(server.client().Get("/api/ui")->status, 200);
-    const int threadsIdle = procEntries(server.pid(), "task");
-    const int filesIdle = procEntries(server.pid(), "fd");
+    const int threadsIdle = testing::settledProcEntries(server.pid(), "task");
+    const int filesIdle = testing::settledProcEntries(server.pid(), "fd");
     const long memoryIdle = server.residentKiB();
 
     std::vector<std::unique_ptr<RawConnection>> streams;

@@ -8,10 +8,12 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace tavo::testing {
 
@@ -112,6 +114,19 @@ inline int procEntries(pid_t pid, const char* folder) {
     for (fs::directory_iterator entry("/proc/" + std::to_string(pid) + "/" + folder, error), end;
          !error && entry != end; entry.increment(error)) {
         ++count;
+    }
+    return count;
+}
+
+// The same once it has stayed so for 200 ms (waiting at most 5 s): the services start some of
+// their threads and files while the first page is built, which may go on after it is answered.
+inline int settledProcEntries(pid_t pid, const char* folder) {
+    int count = procEntries(pid, folder);
+    for (int same = 0, tries = 0; same < 10 && tries < 250; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int now = procEntries(pid, folder);
+        same = now == count ? same + 1 : 0;
+        count = now;
     }
     return count;
 }
