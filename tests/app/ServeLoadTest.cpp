@@ -188,7 +188,9 @@ TEST(ServeLimits, ConnectionsBeyondTheBoundAreRefusedAndIdleOnesClosed) {
         WebAppSession session(configuration);
         WebServerOptions options{"127.0.0.1", 0, 1024};
         options.maxConnections = 4;
-        options.idleTimeout = std::chrono::seconds(1);
+        // Long enough that the held connections are still open when the extra one comes, also
+        // on a busy machine under the sanitizers, where opening them once took over a second.
+        options.idleTimeout = std::chrono::seconds(3);
         WebServer server(session, StaticFiles(base / "web"), options);
         ASSERT_TRUE(server.bind());
         std::thread listener([&] { server.listen(); });
