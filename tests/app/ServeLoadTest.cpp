@@ -5,12 +5,13 @@
 #include "app/web/WebAppSession.hpp"
 #include "app/web/WebServer.hpp"
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -54,6 +55,28 @@ class RawConnection {
         char buffer[4096];
         while (received.find(until) == std::string::npos) {
             const ssize_t length = ::recv(socket_, buffer, sizeof(buffer), 0);
+            if (length <= 0) {
+                break;
+            }
+            received.append(buffer, static_cast<std::size_t>(length));
+        }
+        return received;
+    }
+    // One whole response: its head and as many bytes of body as its Content-Length says.
+    std::string receiveResponse() {
+        std::string received = receive("\r\n\r\n");
+        const std::size_t headEnd = received.find("\r\n\r\n");
+        const std::size_t field = received.find("Content-Length: ");
+        if (headEnd == std::string::npos || field == std::string::npos || field > headEnd) {
+            return received;
+        }
+        const std::size_t total =
+            headEnd + 4 +
+            std::stoul(received.substr(field + std::string_view("Content-Length: ").size()));
+        char buffer[4096];
+        while (received.size() < total) {
+            const ssize_t length =
+                ::recv(socket_, buffer, std::min(sizeof(buffer), total - received.size()), 0);
             if (length <= 0) {
                 break;
             }
@@ -118,8 +141,7 @@ TEST_F(ServeLoadTest, OpenPagesAndHalfSentRequestsStarveNoAction) {
     }
     const auto asked = Clock::now();
     auto answer = server.client().Get("/api/ui");
-    const double answerMs =
-        std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+    const double answerMs = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(procEntries(server.pid(), "task"), threadsIdle) << "open pages hold no thread";
@@ -134,8 +156,7 @@ TEST_F(ServeLoadTest, OpenPagesAndHalfSentRequestsStarveNoAction) {
             for (int i = 0; i < actionsPerClient; ++i) {
                 // The drawer's state changes with each action, so every stream has news.
                 const bool open = (i + client) % 2 == 0;
-                if (testing::post(http, "drawer", open ? "openLeftView" : "closeLeftView") ==
-                    200) {
+                if (testing::post(http, "drawer", open ? "openLeftView" : "closeLeftView") == 200) {
                     ++answered;
                 }
                 if (client == 0 && i % 50 == 0) {
@@ -172,14 +193,13 @@ TEST_F(ServeLoadTest, OpenPagesAndHalfSentRequestsStarveNoAction) {
     std::printf(
         "load: %d streams, %d half-sent; GET /api/ui answered in %.1f ms; %d actions from %d "
         "clients in %.2f s; server threads %d; memory %ld KiB idle, %ld KiB loaded\n",
-        streamCount, halfSentCount, answerMs, clientCount * actionsPerClient, clientCount,
-        seconds, threadsIdle, memoryIdle, memoryLoaded);
+        streamCount, halfSentCount, answerMs, clientCount * actionsPerClient, clientCount, seconds,
+        threadsIdle, memoryIdle, memoryLoaded);
 }
 
 // The bound on connections and the idle timeout, on a server in this process.
 TEST(ServeLimits, ConnectionsBeyondTheBoundAreRefusedAndIdleOnesClosed) {
-    const fs::path base =
-        fs::temp_directory_path() / ("tavo-limits-" + std::to_string(::getpid()));
+    const fs::path base = fs::temp_directory_path() / ("tavo-limits-" + std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base / "web");
     {
@@ -196,9 +216,13 @@ TEST(ServeLimits, ConnectionsBeyondTheBoundAreRefusedAndIdleOnesClosed) {
         std::thread listener([&] { server.listen(); });
         const int port = server.port();
 
+        // Each held connection is answered once first, so the server has surely counted it
+        // before the extra one comes: the loop's threads accept connections independently.
         std::vector<std::unique_ptr<RawConnection>> held;
         for (int i = 0; i < 4; ++i) {
             held.push_back(std::make_unique<RawConnection>(port));
+            ASSERT_TRUE(held.back()->send(request(port, "GET", "/api/ui") + "\r\n"));
+            ASSERT_TRUE(held.back()->receiveResponse().starts_with("HTTP/1.1 200")) << i;
             ASSERT_TRUE(held.back()->send(request(port, "GET", "/api/ui")));
         }
         RawConnection extra(port);
