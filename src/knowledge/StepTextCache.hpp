@@ -1,6 +1,6 @@
 #pragma once
 
-#include "knowledge/ByteLock.hpp"
+#include "core/ByteLock.hpp"
 
 #include <cstdint>
 #include <memory>

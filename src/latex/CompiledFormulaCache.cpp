@@ -2,6 +2,7 @@
 
 #include "latex/CompiledFormula.hpp"
 
+#include <mutex>
 #include <utility>
 
 namespace tavo {
@@ -21,7 +22,7 @@ CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache& other)
 
 CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache& other) {
     if (this != &other) {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard lock(lock_);
         compiled_.reset();
         saved_ = other.saved_;
         checkedLatex_ = other.checkedLatex_;
@@ -64,7 +65,7 @@ std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
                                                      const std::vector<std::string>& given,
                                                      std::string_view latex,
                                                      const FormulaValues& values) const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_);
     return compiled(type, given, latex).evaluate(values);
 }
 
@@ -72,7 +73,7 @@ std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
                                                      const std::vector<std::string>& given,
                                                      std::string_view latex,
                                                      const PlainKeyValues& values) const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_);
     return compiled(type, given, latex).evaluate(values);
 }
 
@@ -80,12 +81,12 @@ std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
                                                      const std::vector<std::string>& given,
                                                      std::string_view latex,
                                                      const SlotValues& values) const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_);
     return compiled(type, given, latex).evaluate(values);
 }
 
 std::string CompiledFormulaCache::saved() const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(lock_);
     return compiled_ ? compiled_->saved() : std::string();
 }
 

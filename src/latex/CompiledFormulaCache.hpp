@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ByteLock.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,13 +58,13 @@ class CompiledFormulaCache {
     CompiledFormula& compiled(std::string_view type, const std::vector<std::string>& given,
                               std::string_view latex) const;
 
-    mutable std::mutex mutex_;
     mutable std::unique_ptr<CompiledFormula> compiled_;
     std::string_view saved_;
     // The checked text, kept small: every formula of a file holds a cache.
     const char* checkedLatex_ = nullptr;
     uint32_t checkedLatexSize_ = 0;
     bool compileOnFirstUse_ = false;
+    mutable ByteLock lock_;
 };
 
 }  // namespace tavo

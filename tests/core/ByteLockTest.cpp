@@ -1,4 +1,4 @@
-#include "knowledge/ByteLock.hpp"
+#include "core/ByteLock.hpp"
 
 #include <gtest/gtest.h>
 

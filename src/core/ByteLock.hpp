@@ -5,7 +5,8 @@
 namespace tavo {
 
 // A lock of one byte for state that is rarely contended: a waiting thread sleeps until the
-// holder lets go. Every formula of a file holds one, where a std::mutex would take 40 bytes.
+// holder lets go. Every formula of a file holds two (for its step text and its compiled form),
+// where a std::mutex would take 40 bytes each and cost more to take and let go.
 class ByteLock {
   public:
     void lock() {
