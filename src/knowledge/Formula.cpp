@@ -36,9 +36,9 @@ std::vector<std::string_view> splitKeepingEmpty(std::string_view text, std::stri
 }
 
 // The value of `key` as the steps show it; absent when the key has no value.
-std::optional<std::string> valueText(const ValuesMap& values, const std::string& key,
+std::optional<std::string> valueText(const ValuesMap& values, std::string_view key,
                                      std::string_view unit, int places) {
-    const auto found = values.find(key);
+    const auto found = values.find(std::string(key));
     if (found == values.end() || !found->second || !found->second->value()) {
         return std::nullopt;
     }
@@ -86,7 +86,7 @@ std::string typesetLatex(const Formula& formula) {
     TavoFormulaSymbol& symbols = TavoFormulaSymbol::shared();
     std::vector<KeyReplacement> typeset;
     typeset.reserve(formula.given.size() + 1);
-    const auto add = [&](const std::string& key) {
+    const auto add = [&](std::string_view key) {
         if (const Symbol* symbol = symbols.findSymbolRef(formula.subcategory, formula.topic, key)) {
             typeset.push_back({key, symbol->latex});
         }
@@ -171,7 +171,7 @@ std::string Formula::substitutedLatex(const ValuesMap& values,
     const int places = decimalPlaces.value_or(defaultTextPlaces);
     std::vector<std::pair<std::string_view, std::string>> numbers;
     numbers.reserve(given.size());
-    for (const std::string& key : given) {
+    for (const std::string_view key : given) {
         const Symbol* symbol = TavoFormulaSymbol::shared().findSymbolRef(subcategory, topic, key);
         const std::string unit =
             symbol ? TavoFormulaUnit::shared().unitLabel(symbol->unit, false) : std::string();

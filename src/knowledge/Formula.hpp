@@ -1,6 +1,7 @@
 #pragma once
 
 #include "knowledge/FormulaConditions.hpp"
+#include "knowledge/FormulaKeys.hpp"
 #include "knowledge/FormulaText.hpp"
 #include "knowledge/KeyReplacement.hpp"
 #include "knowledge/StepTextCache.hpp"
@@ -31,7 +32,7 @@ struct Formula {
     std::string type;  // "Equation", "Relation" (x stands for the first given), or other
     FormulaText imageName;
     std::string searched;
-    std::vector<std::string> given;
+    FormulaKeys given;
     FormulaText latex;
     FormulaText identifier;
     std::optional<FormulaConditions> conditions;  // "left comparison bound"

@@ -15,9 +15,9 @@ using Run = FormulaIndexData::Run;
 // so each is compared with the few found so far rather than all sorted together.
 std::vector<std::string> keysOf(const std::vector<Formula>& formulas) {
     std::vector<std::string> keys;
-    const auto add = [&keys](const std::string& key) {
+    const auto add = [&keys](std::string_view key) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            keys.push_back(key);
+            keys.emplace_back(key);
         }
     };
     for (const Formula& formula : formulas) {

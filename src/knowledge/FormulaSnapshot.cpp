@@ -3,10 +3,6 @@
 namespace tavo {
 namespace {
 
-std::vector<std::string> strings(std::span<const std::string_view> views) {
-    return {views.begin(), views.end()};
-}
-
 std::optional<FormulaText> optionalText(std::optional<std::string_view> view) {
     return view ? std::optional<FormulaText>(FormulaText::constant(*view)) : std::nullopt;
 }
@@ -21,20 +17,19 @@ Formula formulaOf(const FormulaRecord& record) {
         .type = std::string(record.type),
         .imageName = FormulaText::constant(record.imageName),
         .searched = std::string(record.searched),
-        .given = strings(record.given),
+        .given = FormulaKeys::constant(record.given),
         .latex = FormulaText::constant(record.latex),
         .identifier = FormulaText::constant(record.identifier),
-        .conditions = record.hasConditions
-                          ? std::optional<FormulaConditions>(FormulaConditions::constant(
-                                record.conditions, record.malformedConditions,
-                                record.parsedConditions))
-                          : std::nullopt,
+        .conditions =
+            record.hasConditions
+                ? std::optional<FormulaConditions>(FormulaConditions::constant(
+                      record.conditions, record.malformedConditions, record.parsedConditions))
+                : std::nullopt,
         .description = FormulaText::constant(record.description),
         .alternativeOf = optionalText(record.alternativeOf),
         .note = optionalText(record.note),
         .compiled = CompiledFormulaCache(
-            record.compiledState,
-            record.compiledStateChecked ? record.latex : std::string_view()),
+            record.compiledState, record.compiledStateChecked ? record.latex : std::string_view()),
         .stepTexts = {},
     };
 }

@@ -121,7 +121,7 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
             return (formulaIndex.givenMask(position) & ~availableMask) == 0;
         }
         return std::all_of(formulas[position].given.begin(), formulas[position].given.end(),
-                           [&available](const std::string& key) {
+                           [&available](std::string_view key) {
                                return std::find(available.begin(), available.end(), key) !=
                                       available.end();
                            });

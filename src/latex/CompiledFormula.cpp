@@ -112,7 +112,7 @@ CompiledFormula::CompiledFormula(Texts texts) : CompiledFormula(nullptr, texts, 
 
 bool CompiledFormula::views(const Texts& texts) const {
     return texts.type.data() == type_.data() && texts.type.size() == type_.size() &&
-           texts.given == given_ && texts.latex.data() == latex_.data() &&
+           texts.given.sameAs(given_) && texts.latex.data() == latex_.data() &&
            texts.latex.size() == latex_.size();
 }
 
@@ -155,7 +155,7 @@ std::optional<double> CompiledFormula::textual(const FormulaValues& values,
                                                detail::ReductionTrace* trace) const {
     TavoFormulaCalculation calculation;
     calculation.trace = trace;
-    return calculation.evaluate(type_, *given_, latex_, values);
+    return calculation.evaluate(type_, given_, latex_, values);
 }
 
 std::optional<PlainKeyValues> PlainKeyValues::of(const FormulaValues& values) {
@@ -185,7 +185,7 @@ bool CompiledFormula::gather(const FormulaValues& values, Inputs& inputs, bool p
     };
     if (kind_ == Kind::kRelation) {
         // evaluate has made sure that the first given value is known.
-        return wordCount_ == 0 || put(0, values.find(given_->front())->second);
+        return wordCount_ == 0 || put(0, values.find(std::string(given_.front()))->second);
     }
     if (kind_ != Kind::kEquation) {
         return true;
@@ -231,7 +231,8 @@ bool CompiledFormula::gather(const SlotValues& values, Inputs& inputs) const {
 }
 
 bool CompiledFormula::lacksRelationValue(const FormulaValues& values) const {
-    return kind_ == Kind::kRelation && (given_->empty() || !values.contains(given_->front()));
+    return kind_ == Kind::kRelation &&
+           (given_.empty() || !values.contains(std::string(given_.front())));
 }
 
 std::optional<std::optional<double>> CompiledFormula::replayCovering(const Inputs& inputs) {
@@ -282,7 +283,7 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
             }
         }
         slotWords_.assign(found.data(), found.data() + count);
-        relationSlot_ = given_->empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_->front());
+        relationSlot_ = given_.empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_.front());
     }
     // Every key of the values has a slot, so a key without one has no value.
     if (kind_ == Kind::kRelation && !values.isKnown(relationSlot_)) {
@@ -601,7 +602,7 @@ FormulaValues CompiledFormula::varied(const FormulaValues& values, int variant) 
         }
     };
     if (kind_ == Kind::kRelation) {
-        vary(changed.find(given_->front())->second, 0);
+        vary(changed.find(std::string(given_.front()))->second, 0);
         return changed;
     }
     for (size_t slot = 0; slot < wordCount_; ++slot) {

@@ -52,7 +52,7 @@ class CompiledFormula {
     // it, unchanged, as a formula's own fields do.
     struct Texts {
         std::string_view type;
-        const std::vector<std::string>* given;
+        KeyList given;
         std::string_view latex;
     };
     // The compiled form of these texts, which it views instead of copying them.
@@ -214,7 +214,7 @@ class CompiledFormula {
     };
     std::unique_ptr<const HeldTexts> held_;
     std::string_view type_;
-    const std::vector<std::string>* given_ = nullptr;
+    KeyList given_;
     std::string_view latex_;
     Kind kind_ = Kind::kOther;
     // The state: the words and tapes, viewed in constant bytes where the formula was restored,
@@ -246,7 +246,7 @@ class CompiledFormula {
     CompiledFormula(std::unique_ptr<const HeldTexts> held, Texts texts, bool withState);
     static std::unique_ptr<const HeldTexts> held(std::string type, std::vector<std::string> given,
                                                  std::string latex);
-    static Texts textsOf(const HeldTexts& held) { return {held.type, &held.given, held.latex}; }
+    static Texts textsOf(const HeldTexts& held) { return {held.type, held.given, held.latex}; }
 };
 
 }  // namespace tavo

@@ -34,12 +34,11 @@ CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache
 
 CompiledFormulaCache::~CompiledFormulaCache() = default;
 
-CompiledFormula& CompiledFormulaCache::compiled(std::string_view type,
-                                                const std::vector<std::string>& given,
+CompiledFormula& CompiledFormulaCache::compiled(std::string_view type, KeyList given,
                                                 std::string_view latex) const {
     // The compiled form views the formula's texts, which stay where they are while the formula
     // does (a copy of the formula starts afresh); texts that have moved are compiled again.
-    const CompiledFormula::Texts texts{type, &given, latex};
+    const CompiledFormula::Texts texts{type, given, latex};
     if (compiled_ && !compiled_->views(texts)) {
         compiled_.reset();
     }
@@ -61,24 +60,21 @@ CompiledFormula& CompiledFormulaCache::compiled(std::string_view type,
     return *compiled_;
 }
 
-std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
-                                                     const std::vector<std::string>& given,
+std::optional<double> CompiledFormulaCache::evaluate(std::string_view type, KeyList given,
                                                      std::string_view latex,
                                                      const FormulaValues& values) const {
     const std::lock_guard lock(lock_);
     return compiled(type, given, latex).evaluate(values);
 }
 
-std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
-                                                     const std::vector<std::string>& given,
+std::optional<double> CompiledFormulaCache::evaluate(std::string_view type, KeyList given,
                                                      std::string_view latex,
                                                      const PlainKeyValues& values) const {
     const std::lock_guard lock(lock_);
     return compiled(type, given, latex).evaluate(values);
 }
 
-std::optional<double> CompiledFormulaCache::evaluate(std::string_view type,
-                                                     const std::vector<std::string>& given,
+std::optional<double> CompiledFormulaCache::evaluate(std::string_view type, KeyList given,
                                                      std::string_view latex,
                                                      const SlotValues& values) const {
     const std::lock_guard lock(lock_);

@@ -31,12 +31,12 @@ class CompiledFormulaCache {
 
     // TavoFormulaCalculation().evaluate(type, given, latex, values), bit for bit; the text is
     // the same at every call.
-    std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
-                                   std::string_view latex, const FormulaValues& values) const;
-    std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
-                                   std::string_view latex, const PlainKeyValues& values) const;
-    std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
-                                   std::string_view latex, const SlotValues& values) const;
+    std::optional<double> evaluate(std::string_view type, KeyList given, std::string_view latex,
+                                   const FormulaValues& values) const;
+    std::optional<double> evaluate(std::string_view type, KeyList given, std::string_view latex,
+                                   const PlainKeyValues& values) const;
+    std::optional<double> evaluate(std::string_view type, KeyList given, std::string_view latex,
+                                   const SlotValues& values) const;
 
     // The compiled form starts from `saved` (CompiledFormula::saved of this formula), which
     // must outlive the cache: constant data built into the program. Bytes that are no such
@@ -55,8 +55,7 @@ class CompiledFormulaCache {
     std::string saved() const;
 
   private:
-    CompiledFormula& compiled(std::string_view type, const std::vector<std::string>& given,
-                              std::string_view latex) const;
+    CompiledFormula& compiled(std::string_view type, KeyList given, std::string_view latex) const;
 
     mutable std::unique_ptr<CompiledFormula> compiled_;
     std::string_view saved_;

@@ -374,8 +374,7 @@ namespace {
     }
     const size_t kept = magnitude >= 0.1 ? places : keptPlaces(magnitude, decimalPlaces);
     if (kept < kExactPowersOfTen.size()) {
-        if (const std::optional<double> rounded =
-                roundedExactly(magnitude, kept)) {
+        if (const std::optional<double> rounded = roundedExactly(magnitude, kept)) {
             return x < 0 && *rounded != 0 ? -*rounded : *rounded;
         }
     }
@@ -402,8 +401,7 @@ double detail::writtenValue(double x, int decimalPlaces) {
 TavoFormulaCalculation::TavoFormulaCalculation()
     : operation(TavoMathOperation::shared()), output(TavoStringOutput::shared()) {}
 
-std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
-                                                       const std::vector<std::string>& given,
+std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type, KeyList given,
                                                        std::string_view latex,
                                                        const FormulaValues& values) const {
     std::string text(latex);
@@ -418,7 +416,7 @@ std::optional<double> TavoFormulaCalculation::evaluate(std::string_view type,
         if (given.empty()) {
             return std::nullopt;
         }
-        const auto found = values.find(given.front());
+        const auto found = values.find(std::string(given.front()));
         if (found == values.end()) {
             return std::nullopt;
         }

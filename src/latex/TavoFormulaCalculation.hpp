@@ -1,5 +1,7 @@
 #pragma once
 
+#include "latex/KeyList.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +59,8 @@ class TavoFormulaCalculation {
     // `type` "Equation" puts every value in by its key, "Relation" puts the value of the first
     // given key in for x, any other type puts nothing in. Absent when the text does not end as
     // one number; NaN when a step of the way produced NaN.
-    std::optional<double> evaluate(std::string_view type, const std::vector<std::string>& given,
-                                   std::string_view latex, const FormulaValues& values) const;
+    std::optional<double> evaluate(std::string_view type, KeyList given, std::string_view latex,
+                                   const FormulaValues& values) const;
 
     // Every occurrence of `key` with a word boundary on both sides ([A-Za-z0-9_] are word
     // characters) replaced by `newText`, which is inserted literally.

@@ -33,7 +33,7 @@ void StepValueTexts::add(std::string_view key, std::string text) {
 
 void StepValueTexts::numbersOf(const Formula& formula, std::vector<KeyReplacement>& numbers) const {
     numbers.clear();
-    for (const std::string& key : formula.given) {
+    for (const std::string_view key : formula.given) {
         if (const uint32_t slot = keys_->slotOf(key); slot != KeySlots::kNoSlot && texts_[slot]) {
             numbers.push_back({key, *texts_[slot]});
         }

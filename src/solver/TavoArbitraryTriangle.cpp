@@ -101,7 +101,7 @@ bool namesNone(const Formula& formula, const KeySlots& keys, uint64_t slots) {
     }
     // A given key is named for certain, and found without a walk of the text.
     if (std::any_of(formula.given.begin(), formula.given.end(),
-                    [&](const std::string& key) { return (slotBit(keys, key) & slots) != 0; })) {
+                    [&](std::string_view key) { return (slotBit(keys, key) & slots) != 0; })) {
         return false;
     }
     for (uint64_t rest = slots; rest != 0; rest &= rest - 1) {

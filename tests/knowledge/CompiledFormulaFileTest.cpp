@@ -71,8 +71,8 @@ std::vector<FormulaValues> triangleValueSets(const Formula& formula) {
                 all[key] = scale == 0 ? value : std::round(value * scale) / scale;
             }
             FormulaValues given;
-            for (const std::string& key : formula.given) {
-                given[key] = all.at(key);
+            for (const std::string_view key : formula.given) {
+                given.emplace(key, all.at(std::string(key)));
             }
             FormulaValues withSearched = given;
             withSearched[formula.searched] = all.at(formula.searched);

@@ -250,7 +250,7 @@ TEST(FormulaText, TypesetsKeysAsTheirSymbols) {
     relation.searched = "alpha";
     EXPECT_EQ(relation.relationLatex({{"beta", digit(-4)}}, std::nullopt),
               "\\alpha = \\frac{-4}{2}+\\alpha");
-    relation.given.clear();
+    relation.given = {};
     EXPECT_EQ(relation.relationLatex({}, std::nullopt), "\\alpha = \\frac{x}{2}+\\alpha");
 }
 

@@ -130,8 +130,8 @@ TEST(KeyReplacement, EveryFormulaOfTheFileAsKeyByKey) {
             for (const ValuesMap& values : valueSets) {
                 std::vector<std::string> numbers;
                 std::vector<std::string> keys;
-                for (const std::string& key : formula.given) {
-                    const auto found = values.find(key);
+                for (const std::string_view key : formula.given) {
+                    const auto found = values.find(std::string(key));
                     if (found == values.end()) {
                         continue;
                     }
@@ -139,7 +139,7 @@ TEST(KeyReplacement, EveryFormulaOfTheFileAsKeyByKey) {
                         symbols.findSymbolRef(formula.subcategory, formula.topic, key);
                     const std::string label = symbol ? units.unitLabel(symbol->unit, false) : "";
                     numbers.push_back(found->second->latexText(label, false, false, 2));
-                    keys.push_back(key);
+                    keys.emplace_back(key);
                 }
                 std::vector<KeyReplacement> putIn;
                 for (size_t index = 0; index < keys.size(); ++index) {

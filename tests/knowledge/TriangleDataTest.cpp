@@ -22,10 +22,11 @@ const std::vector<Formula>& triangleFormulas() {
     return catalogue.formulas;
 }
 
-Numbers only(const Numbers& triangle, const std::vector<std::string>& keys) {
+template <typename Keys>
+Numbers only(const Numbers& triangle, const Keys& keys) {
     Numbers subset;
-    for (const std::string& key : keys) {
-        subset[key] = triangle.at(key);
+    for (const std::string_view key : keys) {
+        subset.emplace(key, triangle.at(std::string(key)));
     }
     return subset;
 }
@@ -52,7 +53,7 @@ TEST(TriangleData, EveryFormulaComputesTheTrueValue) {
         int checked = 0;
         for (int attempt = 0; attempt < 2000 && checked < 40; ++attempt) {
             const Numbers triangle = randomTriangle(random);
-            std::vector<std::string> seen = formula.given;
+            std::vector<std::string> seen(formula.given.begin(), formula.given.end());
             seen.push_back(formula.searched);
             if (!TavoFormulaCheck::firstApplicableFormula({formula},
                                                           valuesOf(only(triangle, seen)))) {
@@ -117,7 +118,8 @@ TEST(TriangleData, TwoHeightsAndThePerimeterGiveBothTriangles) {
                 triangle = triangleFromAngles(triangle.at("alpha"), triangle.at("beta"), 4000);
             }
             const std::vector<double> roots = doubledAreasFromTwoHeights(
-                triangle.at(formula.given[0]), triangle.at(formula.given[1]), triangle.at("U"));
+                triangle.at(std::string(formula.given[0])), triangle.at(std::string(formula.given[1])),
+                triangle.at("U"));
             ASSERT_FALSE(roots.empty());
             const double expected = formula.alternativeOf
                                         ? *std::min_element(roots.begin(), roots.end()) / 2

@@ -382,8 +382,9 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
          {{{"a", 5}, {"h_b", 4.330127018922194}, {"h_c", 4.948716593053935}, {"U", 20}}},
          {{"a", 1}, {"h_b", 10}, {"h_c", 4.47213595499958}, {"U", 20}}},
     };
+    const std::vector<std::string> givenA{"a"};
     for (const Saved& test : cases) {
-        CompiledFormula compiled(test.type, {"a"}, test.latex);
+        CompiledFormula compiled(test.type, givenA, test.latex);
         compiled.compileOnFirstUse();
         for (const FormulaValues& values : test.valueSets) {
             compiled.evaluate(values);
@@ -402,7 +403,7 @@ TEST(CompiledFormula, SavedCompilationsReplayWhenRestored) {
             const std::optional<std::optional<double>> replayed = restored->replayed(varied);
             ASSERT_TRUE(replayed) << test.latex;
             const std::optional<double> expected =
-                TavoFormulaCalculation().evaluate(test.type, {"a"}, test.latex, varied);
+                TavoFormulaCalculation().evaluate(test.type, givenA, test.latex, varied);
             ASSERT_EQ(replayed->has_value(), expected.has_value()) << test.latex;
             if (expected) {
                 EXPECT_EQ(std::bit_cast<uint64_t>(**replayed), std::bit_cast<uint64_t>(*expected))

@@ -97,7 +97,7 @@ std::string listSpan(const Texts& texts, std::ostringstream& lists, std::size_t&
 // the program; a state that fails (which would be a fault of the saving) is left out.
 std::string stateView(const tavo::Formula& formula, std::string& states) {
     const std::string state = formula.compiled.saved();
-    const tavo::CompiledFormula::Texts texts{formula.type, &formula.given, formula.latex};
+    const tavo::CompiledFormula::Texts texts{formula.type, formula.given, formula.latex};
     if (state.empty() || !tavo::CompiledFormula::restored(texts, state)) {
         return "std::string_view{}, false";
     }
