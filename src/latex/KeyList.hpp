@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,24 +15,28 @@ class KeyList {
   public:
     KeyList() = default;
     // Not explicit: a formula's keys are passed as they are kept.
-    KeyList(const std::vector<std::string>& keys) : strings_(keys.data()), size_(keys.size()) {}
-    KeyList(std::span<const std::string_view> keys) : views_(keys.data()), size_(keys.size()) {}
+    KeyList(const std::vector<std::string>& keys)
+        : data_(keys.data()), size_(static_cast<uint32_t>(keys.size())), strings_(true) {}
+    KeyList(std::span<const std::string_view> keys)
+        : data_(keys.data()), size_(static_cast<uint32_t>(keys.size())) {}
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::string_view operator[](std::size_t index) const {
-        return strings_ != nullptr ? std::string_view(strings_[index]) : views_[index];
+        return strings_ ? std::string_view(static_cast<const std::string*>(data_)[index])
+                        : static_cast<const std::string_view*>(data_)[index];
     }
     std::string_view front() const { return (*this)[0]; }
     // Whether both view the very same keys, not keys that only read the same.
     bool sameAs(const KeyList& other) const {
-        return strings_ == other.strings_ && views_ == other.views_ && size_ == other.size_;
+        return data_ == other.data_ && size_ == other.size_ && strings_ == other.strings_;
     }
 
   private:
-    const std::string* strings_ = nullptr;
-    const std::string_view* views_ = nullptr;
-    std::size_t size_ = 0;
+    // Kept to two words, so that the list is passed in registers.
+    const void* data_ = nullptr;
+    uint32_t size_ = 0;
+    bool strings_ = false;  // std::strings, else views
 };
 
 }  // namespace tavo
