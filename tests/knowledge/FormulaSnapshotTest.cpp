@@ -194,12 +194,40 @@ constexpr std::array<std::string_view, 2> conditionList = {"a greaterThan 0", "h
 constexpr std::array<ConditionRecord, 1> parsedList = {
     ConditionRecord{"a", RuleKey::greaterThan, 0}};
 constexpr std::array<FormulaRecord, 2> snapshotRecords = {
-    FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Relation", "image", "V", givenKeys,
-                  "V = a h", "fromSnapshot", true, conditionList,
-                  std::span<const std::string_view>(conditionList).last(1), parsedList, "d",
-                  "plain", "note", {}},
-    FormulaRecord{"Mathematics", "Geometry", "Pyramid", "Equation", "", "V", givenKeys, "V = a",
-                  "plain", false, {}, {}, {}, "", std::nullopt, std::nullopt, {}}};
+    FormulaRecord{"Mathematics",
+                  "Geometry",
+                  "Pyramid",
+                  "Relation",
+                  "image",
+                  "V",
+                  givenKeys,
+                  "V = a h",
+                  "fromSnapshot",
+                  true,
+                  conditionList,
+                  std::span<const std::string_view>(conditionList).last(1),
+                  parsedList,
+                  "d",
+                  "plain",
+                  "note",
+                  {}},
+    FormulaRecord{"Mathematics",
+                  "Geometry",
+                  "Pyramid",
+                  "Equation",
+                  "",
+                  "V",
+                  givenKeys,
+                  "V = a",
+                  "plain",
+                  false,
+                  {},
+                  {},
+                  {},
+                  "",
+                  std::nullopt,
+                  std::nullopt,
+                  {}}};
 constexpr std::array<FormulaFileSnapshot, 2> testSnapshots = {
     FormulaFileSnapshot{"f_sphereCalculator", "[]", {}, nullptr},
     FormulaFileSnapshot{"f_pyramid", pyramidText, snapshotRecords, nullptr}};
@@ -219,8 +247,7 @@ TEST_F(FormulaSnapshotLoad, TakenOnlyWhileTheFileHoldsTheSnapshotsText) {
         Case{"one word changed, same length", sameLengthEdit, "edited"},
         Case{"a byte appended", std::string(pyramidText) + " ", "parsed"},
         Case{"a byte order mark in front", "\xEF\xBB\xBF" + std::string(pyramidText), "parsed"},
-        Case{"cut short", std::string(pyramidText.substr(0, pyramidText.size() - 1)),
-             std::nullopt},
+        Case{"cut short", std::string(pyramidText.substr(0, pyramidText.size() - 1)), std::nullopt},
         Case{"empty", "", std::nullopt},
     };
     for (const Case& test : cases) {
@@ -290,8 +317,7 @@ TEST_F(FormulaSnapshotLoad, GivesEveryFieldAndStillNeedsTheFile) {
     EXPECT_EQ(formula.imageName, "image");
     EXPECT_EQ(formula.given, (std::vector<std::string>{"a", "h"}));
     EXPECT_EQ(formula.latex, "V = a h");
-    EXPECT_EQ(conditionTexts(formula),
-              (std::vector<std::string>{"a greaterThan 0", "h lessThan"}));
+    EXPECT_EQ(conditionTexts(formula), (std::vector<std::string>{"a greaterThan 0", "h lessThan"}));
     EXPECT_EQ(decidedConditions(formula),
               (std::vector<std::string>{"a greaterThan 0", "malformed: h lessThan"}));
     EXPECT_FALSE(formula.conditionsWellFormed());
@@ -313,23 +339,32 @@ TEST_F(FormulaSnapshotLoad, GivesEveryFieldAndStillNeedsTheFile) {
     EXPECT_TRUE(catalogue.formulas.empty());
 }
 
-// Decoded formulas own their texts and conditions, which the formula views; a copy or an
-// assignment views its own, so it outlives the formula it came from. Texts longer than a
+// Decoded formulas own their texts, given keys and conditions, which the formula views; a copy
+// or an assignment views its own, so it outlives the formula it came from. Texts longer than a
 // string keeps in place, so that a view into freed memory would show (under ASan at once).
-TEST(DecodedFormula, CopiesViewTheirOwnTextsAndConditions) {
+TEST(DecodedFormula, CopiesViewTheirOwnTextsKeysAndConditions) {
     const std::string left = "a_left_side_of_some_length+b_another_one";
+    const std::vector<std::string> keys{"a_given_key_of_some_length",
+                                        "another_given_key_of_length"};
     std::optional<Formula> original(Formula{});
     original->identifier = std::string("an_identifier_of_some_length");
-    original->conditions = std::vector<std::string>{left + " lessThan 3", "a_malformed_condition x"};
+    original->given = keys;
+    original->conditions =
+        std::vector<std::string>{left + " lessThan 3", "a_malformed_condition x"};
     const Formula copy = *original;
     Formula assigned;
     assigned.identifier = std::string("replaced_identifier_of_some_length");
     assigned.conditions = std::vector<std::string>{"x greaterThan 0"};
+    assigned.given = {"replaced_given_key_of_some_length"};
     assigned = *original;
+    Formula moved = *original;
+    const Formula movedTo = std::move(moved);
+    EXPECT_TRUE(moved.given.empty()) << "a moved-from formula views nothing it gave away";
     original.reset();
     std::vector<std::string> scribble(8, std::string(64, '#'));  // reuses the freed memory
-    for (const Formula* formula : std::array<const Formula*, 2>{&copy, &assigned}) {
+    for (const Formula* formula : std::array<const Formula*, 3>{&copy, &assigned, &movedTo}) {
         EXPECT_EQ(formula->identifier, "an_identifier_of_some_length");
+        EXPECT_EQ(formula->given, FormulaKeys(keys));
         ASSERT_TRUE(formula->conditions);
         EXPECT_EQ(conditionTexts(*formula),
                   (std::vector<std::string>{left + " lessThan 3", "a_malformed_condition x"}));
