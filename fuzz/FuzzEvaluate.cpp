@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view type = kTypes[data[0] % 3];
     const std::string_view latex(reinterpret_cast<const char*>(data + 1), size - 1);
     const tavo::TavoFormulaCalculation calculation;
-    (void)calculation.evaluate(type, {"a"}, latex, values);
+    const std::vector<std::string> given{"a"};
+    (void)calculation.evaluate(type, given, latex, values);
     (void)tavo::TavoFormulaCalculation::replaceWholeWord(latex, "a", "\\frac{1}{2}");
     return 0;
 }

@@ -104,6 +104,11 @@ FormulaIndex::FormulaIndex(const std::vector<Formula>& formulas)
             owned.entries[position].alternatives = appendRun(owned.positions, found->second);
         }
     }
+    data_.onePlace = !formulas.empty() &&
+                     std::all_of(formulas.begin(), formulas.end(), [&](const Formula& formula) {
+                         return formula.subcategory == formulas.front().subcategory &&
+                                formula.topic.view() == formulas.front().topic.view();
+                     });
     data_.computing = owned.computing;
     data_.entries = owned.entries;
     data_.conditions = owned.conditions;
@@ -187,7 +192,7 @@ bool operator==(const FormulaIndexData& left, const FormulaIndexData& right) {
            sameItems(left.entries, right.entries, sameEntry) &&
            sameItems(left.conditions, right.conditions, sameCondition) &&
            sameItems(left.parts, right.parts, equal) &&
-           sameItems(left.positions, right.positions, equal);
+           sameItems(left.positions, right.positions, equal) && left.onePlace == right.onePlace;
 }
 
 }  // namespace tavo

@@ -42,6 +42,8 @@ struct FormulaIndexData {
     std::span<const SlotCondition> conditions;
     std::span<const uint32_t> parts;
     std::span<const uint32_t> positions;
+    // Whether every formula has the subcategory and topic of the first, as those of a file do.
+    bool onePlace = false;
 };
 
 // The formulas of one loaded file by the slots of their keys, built once for the many searches
@@ -67,6 +69,9 @@ class FormulaIndex {
 
     // What the index holds, for writing it out and comparing it.
     const FormulaIndexData& data() const { return data_; }
+    // Whether every formula has the subcategory and topic of the first: a search or check among
+    // them then compares those of the first only.
+    bool onePlace() const { return data_.onePlace; }
     // Whether the index views constant data rather than arrays of its own.
     bool isConstant() const { return !owned_; }
 

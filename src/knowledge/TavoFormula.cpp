@@ -126,10 +126,11 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
                                       available.end();
                            });
     };
+    const bool samePlace = allFormulasOf(subcategory, topic);
     std::vector<const Formula*> candidates;
     for (const size_t position : formulaIndex.computing(searched)) {
         const Formula& formula = formulas[position];
-        if (formula.subcategory == subcategory && formula.topic == topic &&
+        if ((samePlace || (formula.subcategory == subcategory && formula.topic == topic)) &&
             allAvailable(position)) {
             candidates.push_back(&formula);
         }
@@ -156,6 +157,11 @@ const FormulaIndex& TavoFormula::index() {
         indexedSize_ = formulas.size();
     }
     return *index_;
+}
+
+bool TavoFormula::allFormulasOf(std::string_view subcategory, std::string_view topic) {
+    return index().onePlace() && formulas.front().subcategory == subcategory &&
+           formulas.front().topic == topic;
 }
 
 std::vector<const Formula*> TavoFormula::alternativesOf(const Formula& formula) const {

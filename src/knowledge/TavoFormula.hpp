@@ -54,6 +54,11 @@ class TavoFormula {
     // until the next load or change of `formulas`.
     const FormulaIndex& indexOf(std::string_view topic);
 
+    // Whether every formula of `formulas` is of this subcategory and topic, as those of one
+    // file are: a search among them then need not compare each candidate's texts. Valid as
+    // indexOf() is.
+    bool allFormulasOf(std::string_view subcategory, std::string_view topic);
+
   private:
     // The index of `formulas`: built on the first search after a load, so that a search
     // compares the few formulas of its key rather than the whole file.

@@ -92,6 +92,8 @@ TEST_F(FormulaCatalogue, CandidatesFromFilesWithUpToAndMoreThan64GivenKeys) {
             (std::vector<std::string>{"f1", "f" + std::to_string(keys - 1), "pair"}))
             << keys << " keys";
         EXPECT_TRUE(catalogue.candidateFormulas("Geometry", "Pyramid", "V", {"x"}).empty());
+        // Every formula of this file is of one place, which is not the one asked for.
+        EXPECT_TRUE(catalogue.candidateFormulas("Algebra", "Pyramid", "V", {last}).empty());
     }
 }
 

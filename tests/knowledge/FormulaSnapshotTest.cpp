@@ -156,6 +156,8 @@ TEST(FormulaSnapshot, IndexesDifferingInOneArrayAreNotTheSame) {
         std::pair{"a part fewer", changed([&](FormulaIndexData& data) { data.parts = parts; })},
         std::pair{"two positions swapped",
                   changed([&](FormulaIndexData& data) { data.positions = positions; })},
+        std::pair{"one place no more",
+                  changed([](FormulaIndexData& data) { data.onePlace = !data.onePlace; })},
     };
     EXPECT_TRUE(changed([](FormulaIndexData&) {}) == original);
     for (const auto& [label, data] : cases) {

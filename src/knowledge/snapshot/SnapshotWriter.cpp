@@ -186,7 +186,8 @@ std::string indexSource(const tavo::FormulaIndexData& index, const std::string& 
         constantArray(out, "uint32_t", name + "Positions", written(index.positions, number));
     out << "constexpr FormulaIndexData " << name << " = {\n    " << keys << ",\n    " << prints
         << ",\n    " << computing << ",\n    " << entries << ",\n    " << conditions << ",\n    "
-        << parts << ",\n    " << positions << "};\n\n";
+        << parts << ",\n    " << positions << ",\n    " << (index.onePlace ? "true" : "false")
+        << "};\n\n";
     return out.str();
 }
 
