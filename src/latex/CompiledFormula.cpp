@@ -419,8 +419,12 @@ bool CompiledFormula::textOccursEarlier(const char* guard, const double* values,
                                         const double* unwritten) {
     const auto record = detail::loadRecord<detail::GuardRecord>(guard);
     const char* const runs = guard + sizeof record;
-    runText_.clear();
-    runSpans_.clear();
+    if (!runScratch_) {
+        runScratch_ = std::make_unique<RunScratch>();
+    }
+    auto& [runText, runSpans, runViews] = *runScratch_;
+    runText.clear();
+    runSpans.clear();
     for (size_t run = 0; run < record.runs; ++run) {
         const auto index = detail::loadRecord<uint16_t>(runs + run * sizeof(uint16_t));
         std::array<char, kPlainDigitsSize> plain;
@@ -430,15 +434,15 @@ bool CompiledFormula::textOccursEarlier(const char* guard, const double* values,
             index >= firstResult ? detail::writtenDigits(result, unwritten[index - firstResult],
                                                          TavoFormulaCalculation::kDecimalPlaces)
                                  : plainDigits(plain, values[index]);
-        runSpans_.emplace_back(runText_.size(), text.size());
-        runText_.append(text);
+        runSpans.emplace_back(runText.size(), text.size());
+        runText.append(text);
     }
     // Views only once the text has stopped growing.
-    runViews_.clear();
-    for (const auto& [offset, size] : runSpans_) {
-        runViews_.push_back(std::string_view(runText_).substr(offset, size));
+    runViews.clear();
+    for (const auto& [offset, size] : runSpans) {
+        runViews.push_back(std::string_view(runText).substr(offset, size));
     }
-    const std::span<const std::string_view> views(runViews_);
+    const std::span<const std::string_view> views(runViews);
     const std::span<const std::string_view> target = views.first(record.runsPerPlace);
     const bool startsWithDigits = (record.flags & 1) != 0;
     const bool endsWithDigits = (record.flags & 2) != 0;

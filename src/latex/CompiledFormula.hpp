@@ -235,9 +235,14 @@ class CompiledFormula {
     };
     std::vector<SlotWord> slotWords_;
     uint32_t relationSlot_ = KeySlots::kNoSlot;
-    std::string runText_;  // scratch of textOccursEarlier
-    std::vector<std::pair<size_t, size_t>> runSpans_;
-    std::vector<std::string_view> runViews_;
+    // The scratch of textOccursEarlier, made on its first use: few formulas have guards, and
+    // every formula a solve evaluates holds a compiled form.
+    struct RunScratch {
+        std::string text;
+        std::vector<std::pair<size_t, size_t>> spans;
+        std::vector<std::string_view> views;
+    };
+    std::unique_ptr<RunScratch> runScratch_;
     int uses_ = 0;
     int failures_ = 0;
     bool compileOnFirstUse_ = false;
