@@ -27,11 +27,11 @@ struct FormulaValue {
 // expression the evaluator computes.
 struct Formula {
     FormulaText category;
-    std::string subcategory;
+    FormulaText subcategory;
     FormulaText topic;
-    std::string type;  // "Equation", "Relation" (x stands for the first given), or other
+    FormulaText type;  // "Equation", "Relation" (x stands for the first given), or other
     FormulaText imageName;
-    std::string searched;
+    FormulaText searched;
     FormulaKeys given;
     FormulaText latex;
     FormulaText identifier;

@@ -12,11 +12,11 @@ std::optional<FormulaText> optionalText(std::optional<std::string_view> view) {
 Formula formulaOf(const FormulaRecord& record) {
     return Formula{
         .category = FormulaText::constant(record.category),
-        .subcategory = std::string(record.subcategory),
+        .subcategory = FormulaText::constant(record.subcategory),
         .topic = FormulaText::constant(record.topic),
-        .type = std::string(record.type),
+        .type = FormulaText::constant(record.type),
         .imageName = FormulaText::constant(record.imageName),
-        .searched = std::string(record.searched),
+        .searched = FormulaText::constant(record.searched),
         .given = FormulaKeys::constant(record.given),
         .latex = FormulaText::constant(record.latex),
         .identifier = FormulaText::constant(record.identifier),

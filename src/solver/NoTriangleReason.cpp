@@ -48,7 +48,7 @@ std::optional<std::string_view> bracketed(std::string_view text, size_t start, c
 // that part alone.
 Formula partOf(const Formula& formula, std::string_view part) {
     Formula piece = formula;
-    piece.latex = formula.searched + " = " + std::string(part);
+    piece.latex = std::string(formula.searched.view()) + " = " + std::string(part);
     return piece;
 }
 
@@ -84,12 +84,12 @@ std::string expressionOf(std::string_view latex) {
     return std::string(equals == std::string_view::npos ? latex : latex.substr(equals + 1));
 }
 
-std::string unitOf(const Formula& formula, const std::string& key) {
+std::string unitOf(const Formula& formula, std::string_view key) {
     const auto symbol = TavoFormulaSymbol::shared().findSymbol(formula.subcategory, formula.topic, key);
     return symbol ? TavoFormulaUnit::shared().unitLabel(symbol->unit, false) : "";
 }
 
-std::string nameOf(const Formula& formula, const std::string& key) {
+std::string nameOf(const Formula& formula, std::string_view key) {
     const auto symbol = TavoFormulaSymbol::shared().findSymbol(formula.subcategory, formula.topic, key);
     return plainLatex(symbol ? symbol->latex : key);
 }
@@ -140,7 +140,7 @@ std::string noTriangleReason(const BrokenStep& step, const RuleSet& bounds) {
     const std::vector<std::string> parameters{step.title, name,
                                               plainExpression(formula, expression) + " " +
                                                   plainNumber(step.value, unitOf(formula, formula.searched))};
-    const auto rules = bounds.find(formula.searched);
+    const auto rules = bounds.find(std::string(formula.searched.view()));
     const bool boundedAbove = rules != bounds.end() && (rules->second.contains(RuleKey::lessThan) ||
                                                         rules->second.contains(RuleKey::lessThanOrEqual));
     return reason(boundedAbove ? "noTriangleAngle" : "noTriangleNotPositive", parameters);

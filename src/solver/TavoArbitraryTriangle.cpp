@@ -256,7 +256,8 @@ bool TavoArbitraryTriangle::deriveValues(ValuesMap& values, std::vector<std::str
         const bool ownTopic = formula->subcategory == kSubcategory && formula->topic == kTopic;
         const Symbol* symbol =
             TavoFormulaSymbol::shared().findSymbolRef(kSubcategory, kTopic, formula->searched);
-        std::string title = symbol ? LocalizedString(symbol->name) : formula->searched;
+        std::string title =
+            symbol ? LocalizedString(symbol->name) : std::string(formula->searched.view());
         std::string latex = formula->displayLatex();
         latex.reserve(latex.size() * 3 + 64);
         latex += " \\\\";

@@ -75,7 +75,8 @@ std::vector<FormulaValues> triangleValueSets(const Formula& formula) {
                 given.emplace(key, all.at(std::string(key)));
             }
             FormulaValues withSearched = given;
-            withSearched[formula.searched] = all.at(formula.searched);
+            const std::string searched(formula.searched.view());
+            withSearched[searched] = all.at(searched);
             sets.insert(sets.end(), {all, given, withSearched});
         }
     }
@@ -109,7 +110,7 @@ TEST(CompiledFormulaFile, BuiltInCompilationsMatchTheText) {
         withCompilations += restored->compiledPatterns() > 0 ? 1 : 0;
         Formula formula;
         formula.given = given;
-        formula.searched = record.searched;
+        formula.searched = std::string(record.searched);
         for (const FormulaValues& values : triangleValueSets(formula)) {
             ++evaluations;
             const std::optional<std::optional<double>> replayed = restored->replayed(values);

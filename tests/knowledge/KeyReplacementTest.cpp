@@ -116,7 +116,7 @@ TEST(KeyReplacement, EveryFormulaOfTheFileAsKeyByKey) {
             units.selectUnit(unit);
         }
         for (const Formula& formula : catalogue.formulas) {
-            std::vector<std::string> typesetKeys{formula.searched};
+            std::vector<std::string> typesetKeys{std::string(formula.searched.view())};
             typesetKeys.insert(typesetKeys.end(), formula.given.begin(), formula.given.end());
             std::vector<KeyReplacement> typeset;
             for (const std::string& key : typesetKeys) {

@@ -34,7 +34,7 @@ Numbers only(const Numbers& triangle, const Keys& keys) {
 // A formula that chooses between two triangles by a rule no bound can state carries a condition
 // that no value of its own searched symbol meets: it is used only while that value is unknown.
 bool choosesByItsOwnRule(const Formula& formula) {
-    const std::string never = formula.searched + " lessThan 0";
+    const std::string never = std::string(formula.searched.view()) + " lessThan 0";
     return formula.conditions && std::find(formula.conditions->begin(), formula.conditions->end(),
                                            never) != formula.conditions->end();
 }
@@ -54,7 +54,7 @@ TEST(TriangleData, EveryFormulaComputesTheTrueValue) {
         for (int attempt = 0; attempt < 2000 && checked < 40; ++attempt) {
             const Numbers triangle = randomTriangle(random);
             std::vector<std::string> seen(formula.given.begin(), formula.given.end());
-            seen.push_back(formula.searched);
+            seen.emplace_back(formula.searched.view());
             if (!TavoFormulaCheck::firstApplicableFormula({formula},
                                                           valuesOf(only(triangle, seen)))) {
                 continue;
@@ -62,7 +62,7 @@ TEST(TriangleData, EveryFormulaComputesTheTrueValue) {
             ++checked;
             const double computed =
                 formula.calculate(valuesOf(only(triangle, formula.given)), std::nullopt).value;
-            const double truth = triangle.at(formula.searched);
+            const double truth = triangle.at(std::string(formula.searched.view()));
             ASSERT_NEAR(computed, truth, 1e-9 * std::fabs(truth))
                 << formula.identifier << ": " << formula.latex;
         }

@@ -93,7 +93,7 @@ TEST(StepValueTexts, KeepsTheLastSideAfterTheStepsText) {
     std::vector<KeyReplacement> numbers;
     for (const Case& sample : cases) {
         Formula formula;
-        formula.subcategory = kSubcategory;
+        formula.subcategory = std::string(kSubcategory);
         formula.topic = std::string(kTopic);
         formula.type = "Equation";
         formula.given = {"a"};
