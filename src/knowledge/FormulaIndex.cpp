@@ -106,7 +106,7 @@ FormulaIndex::FormulaIndex(const std::vector<Formula>& formulas)
     }
     data_.onePlace = !formulas.empty() &&
                      std::all_of(formulas.begin(), formulas.end(), [&](const Formula& formula) {
-                         return formula.subcategory == formulas.front().subcategory &&
+                         return formula.subcategory.view() == formulas.front().subcategory.view() &&
                                 formula.topic.view() == formulas.front().topic.view();
                      });
     data_.computing = owned.computing;
