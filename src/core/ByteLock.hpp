@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace tavo {
 
@@ -10,17 +11,27 @@ namespace tavo {
 class ByteLock {
   public:
     void lock() {
-        while (held_.test_and_set(std::memory_order_acquire)) {
-            held_.wait(true, std::memory_order_relaxed);
+        uint8_t expected = kFree;
+        if (state_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire)) {
+            return;
+        }
+        // Marked as waited for before sleeping, so that the holder wakes a sleeper as it lets go.
+        while (state_.exchange(kWaitedFor, std::memory_order_acquire) != kFree) {
+            state_.wait(kWaitedFor, std::memory_order_relaxed);
         }
     }
     void unlock() {
-        held_.clear(std::memory_order_release);
-        held_.notify_one();
+        // Only a lock that a thread waits for wakes one: letting go of the others is one step.
+        if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor) {
+            state_.notify_one();
+        }
     }
 
   private:
-    std::atomic_flag held_;
+    static constexpr uint8_t kFree = 0;
+    static constexpr uint8_t kHeld = 1;
+    static constexpr uint8_t kWaitedFor = 2;  // held, and another thread may be asleep on it
+    std::atomic<uint8_t> state_ = kFree;
 };
 
 }  // namespace tavo
