@@ -12,7 +12,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 namespace {
@@ -339,6 +341,32 @@ TEST_F(FormulaSnapshotLoad, GivesEveryFieldAndStillNeedsTheFile) {
     catalogue.loadFormulas("Sphere");
     EXPECT_EQ(catalogue.currentTopic, "Sphere") << "an empty file's snapshot is no formula";
     EXPECT_TRUE(catalogue.formulas.empty());
+}
+
+// A text viewed in constant data stays a view when copied; a text of its own is copied, keeps
+// its characters in place when moved, and is given back once (under ASan a fault shows at once).
+TEST(FormulaText, ConstantTextsAreViewedAndOwnTextsCopied) {
+    static constexpr std::string_view kConstant = "a constant text of some length";
+    const std::string ownText = "a text of its own, of some length";
+    const FormulaText constant = FormulaText::constant(kConstant);
+    const FormulaText constantCopy = constant;
+    EXPECT_EQ(constantCopy.view().data(), kConstant.data());
+
+    std::optional<FormulaText> own(FormulaText{ownText});
+    const char* ownCharacters = own->view().data();
+    FormulaText moved = std::move(*own);
+    EXPECT_EQ(moved.view().data(), ownCharacters);
+    EXPECT_TRUE(own->empty());
+    const FormulaText copy = moved;
+    EXPECT_NE(copy.view().data(), ownCharacters);
+    FormulaText assigned = FormulaText::constant(kConstant);
+    assigned = moved;
+    own.reset();
+    moved = FormulaText::constant(kConstant);
+    EXPECT_EQ(copy, ownText);
+    EXPECT_EQ(assigned, ownText);
+    EXPECT_EQ(moved, kConstant);
+    EXPECT_TRUE(FormulaText(std::string()).empty());
 }
 
 // Decoded formulas own their texts, given keys and conditions, which the formula views; a copy
