@@ -10,7 +10,10 @@ struct FormulaConditions::Owned {
     std::vector<std::string_view> textViews;
     std::vector<std::string_view> malformed;
     std::vector<Condition> parsed;
+    Parts parts;
 };
+
+const FormulaConditions::Parts FormulaConditions::kNoParts{};
 
 FormulaConditions::FormulaConditions(std::vector<std::string> texts)
     : owned_(std::make_unique<Owned>()) {
@@ -24,44 +27,39 @@ FormulaConditions::FormulaConditions(std::vector<std::string> texts)
             owned.malformed.push_back(text);
             continue;
         }
-        const auto sameLeftSide = std::find_if(
-            owned.parsed.begin(), owned.parsed.end(),
-            [&condition](const Condition& earlier) { return earlier.leftSide == condition->leftSide; });
+        const auto sameLeftSide = std::find_if(owned.parsed.begin(), owned.parsed.end(),
+                                               [&condition](const Condition& earlier) {
+                                                   return earlier.leftSide == condition->leftSide;
+                                               });
         if (sameLeftSide != owned.parsed.end()) {
             *sameLeftSide = *condition;
         } else {
             owned.parsed.push_back(*condition);
         }
     }
-    texts_ = owned.textViews;
-    malformed_ = owned.malformed;
-    parsed_ = owned.parsed;
+    owned.parts = {owned.textViews, owned.malformed, owned.parsed};
+    parts_ = &owned.parts;
 }
 
-FormulaConditions FormulaConditions::constant(std::span<const std::string_view> texts,
-                                              std::span<const std::string_view> malformed,
-                                              std::span<const Condition> parsed) {
+FormulaConditions FormulaConditions::constant(const Parts& parts) {
     FormulaConditions conditions;
-    conditions.texts_ = texts;
-    conditions.malformed_ = malformed;
-    conditions.parsed_ = parsed;
+    conditions.parts_ = &parts;
     return conditions;
 }
 
 // A copy of decoded conditions parses its own texts, so that its views point into them.
 FormulaConditions::FormulaConditions(const FormulaConditions& other)
     : FormulaConditions(other.owned_ ? FormulaConditions(other.owned_->texts)
-                                     : constant(other.texts_, other.malformed_, other.parsed_)) {}
+                                     : constant(*other.parts_)) {}
 
 FormulaConditions::FormulaConditions() = default;
 
-FormulaConditions::FormulaConditions(FormulaConditions&& other) noexcept = default;
+FormulaConditions::FormulaConditions(FormulaConditions&& other) noexcept
+    : owned_(std::move(other.owned_)), parts_(std::exchange(other.parts_, &kNoParts)) {}
 
 FormulaConditions& FormulaConditions::operator=(FormulaConditions other) noexcept {
     owned_ = std::move(other.owned_);
-    texts_ = other.texts_;
-    malformed_ = other.malformed_;
-    parsed_ = other.parsed_;
+    parts_ = std::exchange(other.parts_, &kNoParts);
     return *this;
 }
 

@@ -20,11 +20,9 @@ Formula formulaOf(const FormulaRecord& record) {
         .given = FormulaKeys::constant(record.given),
         .latex = FormulaText::constant(record.latex),
         .identifier = FormulaText::constant(record.identifier),
-        .conditions =
-            record.hasConditions
-                ? std::optional<FormulaConditions>(FormulaConditions::constant(
-                      record.conditions, record.malformedConditions, record.parsedConditions))
-                : std::nullopt,
+        .conditions = record.hasConditions ? std::optional<FormulaConditions>(
+                                                 FormulaConditions::constant(record.conditions))
+                                           : std::nullopt,
         .description = FormulaText::constant(record.description),
         .alternativeOf = optionalText(record.alternativeOf),
         .note = optionalText(record.note),

@@ -26,9 +26,7 @@ struct FormulaRecord {
     std::string_view latex;
     std::string_view identifier;
     bool hasConditions = false;
-    std::span<const std::string_view> conditions;
-    std::span<const std::string_view> malformedConditions;
-    std::span<const ConditionRecord> parsedConditions;
+    FormulaConditions::Parts conditions;
     std::string_view description;
     std::optional<std::string_view> alternativeOf;
     std::optional<std::string_view> note;
