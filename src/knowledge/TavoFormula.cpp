@@ -126,12 +126,11 @@ std::vector<const Formula*> TavoFormula::candidateFormulaRefs(
                                       available.end();
                            });
     };
-    const bool samePlace = allFormulasOf(subcategory, topic);
+    const FormulaPlace place = placeOf(subcategory, topic);
     std::vector<const Formula*> candidates;
     for (const size_t position : formulaIndex.computing(searched)) {
         const Formula& formula = formulas[position];
-        if ((samePlace || (formula.subcategory == subcategory && formula.topic == topic)) &&
-            allAvailable(position)) {
+        if (place.holds(formula) && allAvailable(position)) {
             candidates.push_back(&formula);
         }
     }
@@ -159,9 +158,10 @@ const FormulaIndex& TavoFormula::index() {
     return *index_;
 }
 
-bool TavoFormula::allFormulasOf(std::string_view subcategory, std::string_view topic) {
-    return index().onePlace() && formulas.front().subcategory == subcategory &&
-           formulas.front().topic == topic;
+FormulaPlace TavoFormula::placeOf(std::string_view subcategory, std::string_view topic) {
+    const bool everyFormula = index().onePlace() && formulas.front().subcategory == subcategory &&
+                              formulas.front().topic == topic;
+    return {subcategory, topic, everyFormula};
 }
 
 std::vector<const Formula*> TavoFormula::alternativesOf(const Formula& formula) const {

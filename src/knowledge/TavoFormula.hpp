@@ -17,6 +17,18 @@ namespace tavo {
 // reject the file: they are logged once here and make their formula inapplicable.
 std::vector<Formula> decodeFormulas(std::string json);
 
+// Which formulas are of one subcategory and topic. Where every formula loaded is of them, as
+// those of one file are, a formula is told without a comparison of its texts.
+struct FormulaPlace {
+    std::string_view subcategory;
+    std::string_view topic;
+    bool everyFormula = false;
+
+    bool holds(const Formula& formula) const {
+        return everyFormula || (formula.subcategory == subcategory && formula.topic == topic);
+    }
+};
+
 // The formulas of one topic at a time, in file order, loaded on demand from the topic's
 // formula file and kept in memory until another topic is asked for.
 class TavoFormula {
@@ -54,10 +66,8 @@ class TavoFormula {
     // until the next load or change of `formulas`.
     const FormulaIndex& indexOf(std::string_view topic);
 
-    // Whether every formula of `formulas` is of this subcategory and topic, as those of one
-    // file are: a search among them then need not compare each candidate's texts. Valid as
-    // indexOf() is.
-    bool allFormulasOf(std::string_view subcategory, std::string_view topic);
+    // The formulas of `formulas` that are of this subcategory and topic; valid as indexOf() is.
+    FormulaPlace placeOf(std::string_view subcategory, std::string_view topic);
 
   private:
     // The index of `formulas`: built on the first search after a load, so that a search

@@ -153,7 +153,7 @@ class CheckPass {
         slots_ = SlotValues::of(index.keys(), numbers_);
         if (slots_) {
             index_ = &index;
-            samePlace_ = catalogue_.allFormulasOf(subcategory_, topic_);
+            place_ = catalogue_.placeOf(subcategory_, topic_);
             present_ = slots_->known();
             // Keys without a number count as available, as they do by key; most values have one.
             if (numbers_.size() != values_.size()) {
@@ -171,9 +171,7 @@ class CheckPass {
     const Formula* contradictingBySlot(std::string_view key, double given) const {
         for (const uint32_t position : index_->computing(key)) {
             const Formula& candidate = catalogue_.formulas[position];
-            if ((index_->givenMask(position) & ~present_) == 0 &&
-                (samePlace_ ||
-                 (candidate.subcategory == subcategory_ && candidate.topic == topic_)) &&
+            if ((index_->givenMask(position) & ~present_) == 0 && place_.holds(candidate) &&
                 index_->conditionsHold(position, *slots_) &&
                 deviates(given, candidate.evaluate(*slots_))) {
                 return &candidate;
@@ -224,7 +222,7 @@ class CheckPass {
     const FormulaValues& numbers_;
     bool prepared_ = false;
     const FormulaIndex* index_ = nullptr;
-    bool samePlace_ = false;  // every formula is of the subcategory and topic checked
+    FormulaPlace place_;
     std::optional<SlotValues> slots_;
     uint64_t present_ = 0;  // the slots of every key of the values, with a number or not
     std::optional<ByKey> byKey_;
@@ -319,13 +317,12 @@ std::optional<std::pair<std::string, const Formula*>> TavoFormulaCheck::firstApp
     std::string_view subcategory, std::string_view topic, const std::vector<std::string>& searched,
     uint64_t availableMask, const SlotValues& values, TavoFormula& catalogue) {
     const FormulaIndex& index = catalogue.indexOf(topic);
-    const bool samePlace = catalogue.allFormulasOf(subcategory, topic);
+    const FormulaPlace place = catalogue.placeOf(subcategory, topic);
     for (const std::string& key : searched) {
         for (const uint32_t position : index.computing(key)) {
             const Formula& candidate = catalogue.formulas[position];
             // The mask first: it rules out most candidates without a comparison of texts.
-            if ((index.givenMask(position) & ~availableMask) == 0 &&
-                (samePlace || (candidate.subcategory == subcategory && candidate.topic == topic)) &&
+            if ((index.givenMask(position) & ~availableMask) == 0 && place.holds(candidate) &&
                 index.conditionsHold(position, values)) {
                 return std::pair{key, &candidate};
             }
