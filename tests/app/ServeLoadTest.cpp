@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -52,13 +53,7 @@ class RawConnection {
     // What arrives until `until` is in it, the peer closes or 5 s pass.
     std::string receive(std::string_view until) {
         std::string received;
-        char buffer[4096];
-        while (received.find(until) == std::string::npos) {
-            const ssize_t length = ::recv(socket_, buffer, sizeof(buffer), 0);
-            if (length <= 0) {
-                break;
-            }
-            received.append(buffer, static_cast<std::size_t>(length));
+        while (received.find(until) == std::string::npos && receiveMore(received, SIZE_MAX)) {
         }
         return received;
     }
@@ -73,19 +68,23 @@ class RawConnection {
         const std::size_t total =
             headEnd + 4 +
             std::stoul(received.substr(field + std::string_view("Content-Length: ").size()));
-        char buffer[4096];
-        while (received.size() < total) {
-            const ssize_t length =
-                ::recv(socket_, buffer, std::min(sizeof(buffer), total - received.size()), 0);
-            if (length <= 0) {
-                break;
-            }
-            received.append(buffer, static_cast<std::size_t>(length));
+        while (received.size() < total && receiveMore(received, total - received.size())) {
         }
         return received;
     }
 
   private:
+    // Appends what one read gives, at most `most` bytes; false once the peer closes or 5 s pass.
+    bool receiveMore(std::string& received, std::size_t most) {
+        char buffer[4096];
+        const ssize_t length = ::recv(socket_, buffer, std::min(sizeof(buffer), most), 0);
+        if (length <= 0) {
+            return false;
+        }
+        received.append(buffer, static_cast<std::size_t>(length));
+        return true;
+    }
+
     int socket_;
     bool connected_ = false;
 };
