@@ -4,6 +4,7 @@
 #include "latex/Operation.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tavo::detail {
@@ -19,38 +20,46 @@ double degrees(double radians) {
     return radians * 180 / kPi;
 }
 
+// Whether `p` is a multiple of `step`, as fmod tells it exactly. Only a whole number can be one,
+// and most angles a calculation meets are not, so they are told without the division.
+bool multipleOf(double p, double step) {
+    const bool whole =
+        !(std::fabs(p) < 0x1p52) || static_cast<double>(static_cast<int64_t>(p)) == p;
+    return whole && std::fmod(p, step) == 0;
+}
+
 double sinDegrees(double p) {
-    if (std::fmod(p, 180) == 0) {
+    if (multipleOf(p, 180)) {
         return 0;
     }
-    if (std::fmod(p - 90, 360) == 0) {
+    if (multipleOf(p - 90, 360)) {
         return 1;
     }
-    if (std::fmod(p - 270, 360) == 0) {
+    if (multipleOf(p - 270, 360)) {
         return -1;
     }
     return std::sin(radians(p));
 }
 
 double cosDegrees(double p) {
-    if (std::fmod(p + 90, 180) == 0) {
+    if (multipleOf(p + 90, 180)) {
         return 0;
     }
-    if (std::fmod(p, 360) == 0) {
+    if (multipleOf(p, 360)) {
         return 1;
     }
-    if (std::fmod(p - 180, 360) == 0) {
+    if (multipleOf(p - 180, 360)) {
         return -1;
     }
     return std::cos(radians(p));
 }
 
 double tanDegrees(double p) {
-    if (std::fmod(p, 180) == 0) {
+    if (multipleOf(p, 180)) {
         return 0;
     }
     // Every odd multiple of 90 degrees, the negative ones too, is carried as positive infinity.
-    if (std::fmod(p - 90, 180) == 0) {
+    if (multipleOf(p - 90, 180)) {
         return std::numeric_limits<double>::infinity();
     }
     return std::tan(radians(p));
