@@ -2,6 +2,7 @@
 
 #include "knowledge/Formula.hpp"
 #include "knowledge/FormulaIndex.hpp"
+#include "platform/FileIdentity.hpp"
 
 #include <optional>
 #include <span>
@@ -47,6 +48,8 @@ struct FormulaFileSnapshot {
     // The index of the formulas, as FormulaIndex builds it from them; null for none, and then
     // it is built at run time.
     const FormulaIndexData* index = nullptr;
+    // The identity of the file the source was read from, when the program was built.
+    const FileIdentity* identity = nullptr;
 };
 
 // The formulas of a snapshot, as decodeFormulas gives them for its source text.

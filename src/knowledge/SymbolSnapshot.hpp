@@ -1,6 +1,7 @@
 #pragma once
 
 #include "knowledge/TavoFormulaSymbol.hpp"
+#include "platform/FileIdentity.hpp"
 
 #include <span>
 #include <string_view>
@@ -28,6 +29,8 @@ struct SymbolFileSnapshot {
     std::string_view name;    // the resource name, e.g. "s_arbitraryTriangle"
     std::string_view source;  // the file's bytes
     std::span<const SymbolRecord> symbols;
+    // The identity of the file the source was read from, when the program was built.
+    const FileIdentity* identity = nullptr;
 };
 
 // The symbols of a snapshot, as decodeSymbols gives them for its source text.

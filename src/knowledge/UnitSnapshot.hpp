@@ -1,6 +1,7 @@
 #pragma once
 
 #include "knowledge/TavoFormulaUnit.hpp"
+#include "platform/FileIdentity.hpp"
 
 #include <span>
 #include <string_view>
@@ -22,6 +23,8 @@ struct UnitFileSnapshot {
     std::string_view name;    // the resource name, "unitsOfLength"
     std::string_view source;  // the file's bytes
     std::span<const UnitRecord> units;
+    // The identity of the file the source was read from, when the program was built.
+    const FileIdentity* identity = nullptr;
 };
 
 // The units of a snapshot, as decodeUnits gives them for its source text.

@@ -141,7 +141,12 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return content;
 }
 
-bool fileHolds(const std::filesystem::path& path, std::string_view content) {
+bool fileHolds(const std::filesystem::path& path, std::string_view content,
+               const FileIdentity* recorded) {
+    if (recorded != nullptr && recorded->known && recorded->size == content.size() &&
+        fileIdentity(path) == *recorded) {
+        return true;
+    }
     const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.descriptor < 0) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,7 +41,9 @@ private:
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Whether the file can be read and holds exactly `content`; cheaper than reading it, as it
-// needs no buffer of the file's size.
-bool fileHolds(const std::filesystem::path& path, std::string_view content);
+// needs no buffer of the file's size. Where `recorded` is the known identity of the file that
+// `content` was read from, a file that still has that identity holds it and is not read at all.
+bool fileHolds(const std::filesystem::path& path, std::string_view content,
+               const FileIdentity* recorded = nullptr);
 
 }  // namespace tavo

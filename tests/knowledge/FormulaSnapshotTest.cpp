@@ -80,6 +80,8 @@ TEST(FormulaSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
         ASSERT_TRUE(location);
         EXPECT_TRUE(fileHolds(*location, snapshot.source))
             << "the snapshot is older than the file: rebuild";
+        // A recorded identity, which a start takes instead of comparing the bytes, is that file's.
+        EXPECT_TRUE(!snapshot.identity->known || fileIdentity(*location) == *snapshot.identity);
         const std::optional<std::string> text = readFile(*location);
         ASSERT_TRUE(text);
         expectSameFormulas(formulasOf(snapshot), decodeFormulas(*text));

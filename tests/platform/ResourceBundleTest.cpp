@@ -1,11 +1,14 @@
 #include "platform/ResourceBundle.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace tavo {
 namespace {
@@ -74,6 +77,49 @@ TEST(ResourceBundle, TellsWhetherAFileHoldsExactlyAText) {
     std::filesystem::remove(path);
     EXPECT_FALSE(fileHolds("/proc/self/status", "")) << "a kernel file";
     EXPECT_FALSE(fileHolds(std::filesystem::temp_directory_path(), "")) << "a folder";
+}
+
+// A file whose identity is the one recorded when its text was read is taken as holding that text
+// without a read; any write to it, even of the same length with its times set back, gives it
+// another identity and leaves the answer to the bytes. A file read while it changes, or changed
+// only a moment before, has no identity to record.
+TEST(ResourceBundle, TakesAFileOfTheRecordedIdentityAsHoldingItsText) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tavo-identity-" + std::to_string(::getpid()) + ".bin");
+    std::ofstream(path, std::ios::binary) << "abc";
+    const std::optional<FileIdentity> taken = fileIdentity(path);
+    ASSERT_TRUE(taken && taken->known);
+    EXPECT_EQ(taken->size, 3u);
+    EXPECT_TRUE(fileHolds(path, "xyz", &*taken)) << "the identity stands for the text, unread";
+    EXPECT_FALSE(fileHolds(path, "abcd", &*taken)) << "a text of another length is read";
+    const FileIdentity unknown;
+    EXPECT_FALSE(fileHolds(path, "xyz", &unknown)) << "no identity recorded: compared";
+
+    // Rewritten with text of the same length, then its time of writing set back to the
+    // recorded one: still another identity, since the system sets the time of any change itself.
+    std::ofstream(path, std::ios::binary) << "abd";
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {taken->modifiedNanoseconds / 1'000'000'000, taken->modifiedNanoseconds % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(fileIdentity(path)->modifiedNanoseconds, taken->modifiedNanoseconds);
+    EXPECT_NE(fileIdentity(path), taken);
+    EXPECT_FALSE(fileHolds(path, "abc", &*taken)) << "the changed file is compared";
+    EXPECT_TRUE(fileHolds(path, "abd", &*taken));
+
+    const int64_t now = fileIdentity(path)->changedNanoseconds;
+    const auto read = [] {};
+    EXPECT_TRUE(settledIdentity(path, now, 0, read).known);
+    EXPECT_FALSE(settledIdentity(path, now, 1'000'000'000, read).known) << "changed a moment ago";
+    EXPECT_FALSE(
+        settledIdentity(path, now + 5'000'000'000, 0,
+                        [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; })
+            .known)
+        << "changed while it was read";
+    std::filesystem::remove(path);
+    EXPECT_FALSE(fileIdentity(path).has_value()) << "a missing file";
+    EXPECT_FALSE(fileIdentity(std::filesystem::temp_directory_path()).has_value()) << "a folder";
+    EXPECT_FALSE(settledIdentity(path, now, 0, read).known);
 }
 
 }  // namespace

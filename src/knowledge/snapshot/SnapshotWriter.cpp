@@ -15,9 +15,11 @@
 #include "knowledge/TavoFormulaSymbol.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "latex/CompiledFormula.hpp"
+#include "platform/FileIdentity.hpp"
 #include "platform/ResourceBundle.hpp"
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -195,25 +197,59 @@ struct DecodedFile {
     std::string name;
     std::string source;
     std::vector<tavo::Formula> formulas;
+    std::size_t identity;  // its index in the identities of the files
 };
 
 struct DecodedSymbolFile {
     std::string name;
     std::string source;
     std::vector<tavo::Symbol> symbols;
+    std::size_t identity;  // its index in the identities of the files
 };
 
 struct DecodedUnitFile {
     std::string name;
     std::string source;
     std::vector<tavo::Unit> units;
+    std::size_t identity;  // its index in the identities of the files
 };
 
 struct DecodedStringTable {
     std::string name;
     std::string source;
     std::map<std::string, std::string, std::less<>> entries;
+    std::size_t identity;  // its index in the identities of the files
 };
+
+// Where a snapshot finds the identity of its file: in the table of identities, which the writer
+// puts in a file of its own, so that the large file of snapshots reads the same in every build
+// of the same data files and a compiler's cache takes it from an earlier build.
+template <typename Decoded>
+std::string identityOf(const Decoded& decoded) {
+    return "&builtInFileIdentities[" + std::to_string(decoded.identity) + "]";
+}
+
+std::string identitiesDeclaration(std::size_t count) {
+    return "extern const FileIdentity builtInFileIdentities[" + std::to_string(count) + "];\n";
+}
+
+// The table of the files' identities, in the order of the files on the command line.
+std::string identitiesSource(const std::vector<tavo::FileIdentity>& identities) {
+    std::ostringstream out;
+    out << "// Generated at build time by tavo_snapshot_writer: the identities of the data files\n"
+           "// it read; not to be edited.\n"
+           "#include \"platform/FileIdentity.hpp\"\n\n"
+           "namespace tavo {\n\n"
+        << identitiesDeclaration(identities.size()) << "const FileIdentity builtInFileIdentities["
+        << identities.size() << "] = {\n";
+    for (const tavo::FileIdentity& identity : identities) {
+        out << "    {" << (identity.known ? "true" : "false") << ", " << identity.device << "u, "
+            << identity.inode << "u, " << identity.size << "u, " << identity.modifiedNanoseconds
+            << ", " << identity.changedNanoseconds << "},\n";
+    }
+    out << "};\n\n}  // namespace tavo\n";
+    return out.str();
+}
 
 // The unit files' snapshots, each array ending in an empty element so that none is ever empty.
 std::string unitsSource(const std::vector<DecodedUnitFile>& unitFiles) {
@@ -230,7 +266,8 @@ std::string unitsSource(const std::vector<DecodedUnitFile>& unitFiles) {
         snapshots << "    {" << literal(unitFiles[file].name) << ", std::string_view(unitSource"
                   << file << ", sizeof unitSource" << file
                   << "), std::span<const UnitRecord>(units" << file << ").first("
-                  << unitFiles[file].units.size() << ")},\n";
+                  << unitFiles[file].units.size() << "), " << identityOf(unitFiles[file])
+                  << "},\n";
     }
     std::ostringstream whole;
     whole << "namespace tavo {\nnamespace {\n\n"
@@ -273,7 +310,8 @@ std::string tablesSource(const std::vector<DecodedSymbolFile>& symbolFiles,
         symbolSnapshots << "    {" << literal(symbolFiles[file].name)
                         << ", std::string_view(symbolSource" << file << ", sizeof symbolSource"
                         << file << "), std::span<const SymbolRecord>(symbols" << file
-                        << ").first(" << symbolFiles[file].symbols.size() << ")},\n";
+                        << ").first(" << symbolFiles[file].symbols.size() << "), "
+                        << identityOf(symbolFiles[file]) << "},\n";
     }
     std::ostringstream entries;
     std::size_t entryCount = 0;
@@ -287,7 +325,8 @@ std::string tablesSource(const std::vector<DecodedSymbolFile>& symbolFiles,
         tableSnapshots << "    {" << literal(stringTables[table].name)
                        << ", std::string_view(tableSource" << table << ", sizeof tableSource"
                        << table << "), std::span<const Entry>(tableEntries + " << entryCount
-                       << ", " << stringTables[table].entries.size() << ")},\n";
+                       << ", " << stringTables[table].entries.size() << "), "
+                       << identityOf(stringTables[table]) << "},\n";
         entryCount += stringTables[table].entries.size();
     }
     std::ostringstream whole;
@@ -312,7 +351,7 @@ std::string tablesSource(const std::vector<DecodedSymbolFile>& symbolFiles,
     return whole.str();
 }
 
-std::string snapshotSource(const std::vector<DecodedFile>& files) {
+std::string snapshotSource(const std::vector<DecodedFile>& files, std::size_t identityCount) {
     std::ostringstream lists;
     std::ostringstream records;
     std::ostringstream snapshots;
@@ -352,7 +391,7 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
         snapshots << "    {" << literal(files[file].name) << ", std::string_view(source" << file
                   << ", sizeof source" << file << "), std::span<const FormulaRecord>(formulas"
                   << file << ").first(" << files[file].formulas.size() << "), &" << indexName
-                  << "},\n";
+                  << ", " << identityOf(files[file]) << "},\n";
     }
     std::ostringstream out;
     out << "// Generated at build time by tavo_snapshot_writer from the data files; not to be\n"
@@ -362,7 +401,8 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
            "#include \"knowledge/SymbolSnapshot.hpp\"\n"
            "#include \"knowledge/UnitSnapshot.hpp\"\n\n"
            "#include <bit>\n#include <cstdint>\n\n"
-           "namespace tavo {\nnamespace {\n\n"
+           "namespace tavo {\n\n"
+        << identitiesDeclaration(identityCount) << "\nnamespace {\n\n"
         << "// Every formula's given keys and conditions, one after the other.\n"
         << "constexpr std::string_view lists[] = {\n"
         << lists.str() << "    std::string_view{},\n};\n\n"
@@ -382,18 +422,36 @@ std::string snapshotSource(const std::vector<DecodedFile>& files) {
     return out.str();
 }
 
+bool writeWhole(const char* path, const std::string& text) {
+    std::ofstream output(path, std::ios::binary | std::ios::trunc);
+    output << text;
+    output.close();
+    if (!output) {
+        std::cerr << "tavo_snapshot_writer: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: tavo_snapshot_writer OUTPUT.cpp NAME=FILE...\n";
+    if (argc < 3) {
+        std::cerr << "usage: tavo_snapshot_writer OUTPUT.cpp IDENTITIES.cpp NAME=FILE...\n";
         return 2;
     }
+    // A file changed within the last seconds could change again within the same tick of the
+    // clock and keep its identity, so its identity is not kept: such a file is compared.
+    constexpr int64_t kSettledNanoseconds = 2'000'000'000;
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    std::vector<tavo::FileIdentity> identities;
     std::vector<DecodedFile> files;
     std::vector<DecodedSymbolFile> symbolFiles;
     std::vector<DecodedStringTable> stringTables;
     std::vector<DecodedUnitFile> unitFiles;
-    for (int argument = 2; argument < argc; ++argument) {
+    for (int argument = 3; argument < argc; ++argument) {
         const std::string_view pair = argv[argument];
         const std::size_t equals = pair.find('=');
         if (equals == std::string_view::npos) {
@@ -401,7 +459,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string path(pair.substr(equals + 1));
-        std::optional<std::string> source = tavo::readFile(path);
+        std::optional<std::string> source;
+        identities.push_back(tavo::settledIdentity(path, now, kSettledNanoseconds,
+                                                   [&] { source = tavo::readFile(path); }));
+        const std::size_t identity = identities.size() - 1;
         if (!source) {
             std::cerr << "tavo_snapshot_writer: cannot read " << path << "\n";
             return 1;
@@ -411,31 +472,31 @@ int main(int argc, char** argv) {
         try {
             if (name.starts_with("s_")) {
                 std::vector<tavo::Symbol> symbols = tavo::decodeSymbols(*source);
-                symbolFiles.push_back({std::string(name), std::move(*source), std::move(symbols)});
+                symbolFiles.push_back(
+                    {std::string(name), std::move(*source), std::move(symbols), identity});
             } else if (name.starts_with("unitsOf")) {
                 std::vector<tavo::Unit> units = tavo::decodeUnits(*source);
-                unitFiles.push_back({std::string(name), std::move(*source), std::move(units)});
+                unitFiles.push_back(
+                    {std::string(name), std::move(*source), std::move(units), identity});
             } else if (name.starts_with(tablePrefix)) {
                 auto entries = tavo::decodeStringTable(*source);
                 stringTables.push_back({std::string(name.substr(tablePrefix.size())),
-                                        std::move(*source), std::move(entries)});
+                                        std::move(*source), std::move(entries), identity});
             } else {
                 std::vector<tavo::Formula> formulas = tavo::decodeFormulas(*source);
                 tavo::compileAhead(formulas);
-                files.push_back({std::string(name), std::move(*source), std::move(formulas)});
+                files.push_back(
+                    {std::string(name), std::move(*source), std::move(formulas), identity});
             }
         } catch (const std::exception& error) {
             std::cerr << "tavo_snapshot_writer: " << path
                       << " rejected, no snapshot of it: " << error.what() << "\n";
         }
     }
-    std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
-    output << snapshotSource(files) << "\n" << tablesSource(symbolFiles, stringTables) << "\n"
-           << unitsSource(unitFiles);
-    output.close();
-    if (!output) {
-        std::cerr << "tavo_snapshot_writer: cannot write " << argv[1] << "\n";
-        return 1;
-    }
-    return 0;
+    const std::string snapshots = snapshotSource(files, identities.size()) + "\n" +
+                                  tablesSource(symbolFiles, stringTables) + "\n" +
+                                  unitsSource(unitFiles);
+    return writeWhole(argv[1], snapshots) && writeWhole(argv[2], identitiesSource(identities))
+               ? 0
+               : 1;
 }
