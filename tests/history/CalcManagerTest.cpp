@@ -347,6 +347,11 @@ TEST_F(CalcManagerTest, KilledWriterLosesAtMostTheWriteUnderWay) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    // The writer may have gone on between the last read and the kill: what it reported before
+    // it died is still in the pipe.
+    while (::read(progress[0], &reported, sizeof reported) == sizeof reported) {
+        lastReported = reported;
+    }
     ::close(progress[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
