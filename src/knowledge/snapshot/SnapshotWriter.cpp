@@ -18,6 +18,7 @@
 #include "platform/FileIdentity.hpp"
 #include "platform/ResourceBundle.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -229,8 +230,10 @@ std::string identityOf(const Decoded& decoded) {
     return "&builtInFileIdentities[" + std::to_string(decoded.identity) + "]";
 }
 
+// The table has room for one identity at least, so that it is never an array of none.
 std::string identitiesDeclaration(std::size_t count) {
-    return "extern const FileIdentity builtInFileIdentities[" + std::to_string(count) + "];\n";
+    return "extern const FileIdentity builtInFileIdentities[" +
+           std::to_string(std::max<std::size_t>(count, 1)) + "];\n";
 }
 
 // The table of the files' identities, in the order of the files on the command line.
@@ -240,12 +243,15 @@ std::string identitiesSource(const std::vector<tavo::FileIdentity>& identities) 
            "// it read; not to be edited.\n"
            "#include \"platform/FileIdentity.hpp\"\n\n"
            "namespace tavo {\n\n"
-        << identitiesDeclaration(identities.size()) << "const FileIdentity builtInFileIdentities["
-        << identities.size() << "] = {\n";
+        << identitiesDeclaration(identities.size())
+        << "const FileIdentity builtInFileIdentities[] = {\n";
     for (const tavo::FileIdentity& identity : identities) {
         out << "    {" << (identity.known ? "true" : "false") << ", " << identity.device << "u, "
             << identity.inode << "u, " << identity.size << "u, " << identity.modifiedNanoseconds
             << ", " << identity.changedNanoseconds << "},\n";
+    }
+    if (identities.empty()) {
+        out << "    FileIdentity{},\n";
     }
     out << "};\n\n}  // namespace tavo\n";
     return out.str();
