@@ -67,7 +67,7 @@ double tanDegrees(double p) {
 
 }  // namespace
 
-double functionValue(Operation operation, double left, double right) {
+double operate(Operation operation, double left, double right) {
     switch (operation) {
         case Operation::kSin:
             return sinDegrees(left);
@@ -83,15 +83,18 @@ double functionValue(Operation operation, double left, double right) {
             return degrees(std::atan(left));
         case Operation::kPower:
             return std::pow(left, right);
+        case Operation::kTimes:
+            return left * right;
+        case Operation::kPlus:
+            return left + right;
+        case Operation::kMinus:
+            return left - right;
         case Operation::kSqrt:
             return std::sqrt(left);
         case Operation::kRoot:
             return std::pow(left, 1 / right);
-        case Operation::kTimes:
-        case Operation::kPlus:
-        case Operation::kMinus:
         case Operation::kFrac:
-            return operate(operation, left, right);
+            return left / right;
     }
     return std::numeric_limits<double>::quiet_NaN();
 }
