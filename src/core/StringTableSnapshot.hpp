@@ -17,8 +17,9 @@ struct StringTableSnapshot {
     std::string_view name;    // the language, e.g. "en"
     std::string_view source;  // the file's bytes
     std::span<const std::pair<std::string_view, std::string_view>> entries;  // in key order
-    // The identity of the file the source was read from, when the program was built.
-    const FileIdentity* identity = nullptr;
+    // The identity of the file the source was read from, when the program was built, where it
+    // was taken (see the snapshot writer); null where the snapshot has no table of identities.
+    const std::optional<FileIdentity>* identity = nullptr;
 };
 
 // The entries of a string table's text (an object of key -> text; of several entries with one

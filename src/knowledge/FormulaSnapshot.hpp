@@ -48,8 +48,9 @@ struct FormulaFileSnapshot {
     // The index of the formulas, as FormulaIndex builds it from them; null for none, and then
     // it is built at run time.
     const FormulaIndexData* index = nullptr;
-    // The identity of the file the source was read from, when the program was built.
-    const FileIdentity* identity = nullptr;
+    // The identity of the file the source was read from, when the program was built, where it
+    // was taken (see the snapshot writer); null where the snapshot has no table of identities.
+    const std::optional<FileIdentity>* identity = nullptr;
 };
 
 // The formulas of a snapshot, as decodeFormulas gives them for its source text.

@@ -19,7 +19,10 @@ const Snapshot* heldSnapshot(std::span<const Snapshot> snapshots, std::string_vi
                              const std::filesystem::path& location) {
     const auto found = std::find_if(snapshots.begin(), snapshots.end(),
                                     [name](const Snapshot& each) { return each.name == name; });
-    return found != snapshots.end() && fileHolds(location, found->source, found->identity)
+    if (found == snapshots.end()) {
+        return nullptr;
+    }
+    return fileHolds(location, found->source, found->identity ? *found->identity : std::nullopt)
                ? &*found
                : nullptr;
 }

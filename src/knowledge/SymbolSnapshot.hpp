@@ -29,8 +29,9 @@ struct SymbolFileSnapshot {
     std::string_view name;    // the resource name, e.g. "s_arbitraryTriangle"
     std::string_view source;  // the file's bytes
     std::span<const SymbolRecord> symbols;
-    // The identity of the file the source was read from, when the program was built.
-    const FileIdentity* identity = nullptr;
+    // The identity of the file the source was read from, when the program was built, where it
+    // was taken (see the snapshot writer); null where the snapshot has no table of identities.
+    const std::optional<FileIdentity>* identity = nullptr;
 };
 
 // The symbols of a snapshot, as decodeSymbols gives them for its source text.

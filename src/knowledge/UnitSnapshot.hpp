@@ -23,8 +23,9 @@ struct UnitFileSnapshot {
     std::string_view name;    // the resource name, "unitsOfLength"
     std::string_view source;  // the file's bytes
     std::span<const UnitRecord> units;
-    // The identity of the file the source was read from, when the program was built.
-    const FileIdentity* identity = nullptr;
+    // The identity of the file the source was read from, when the program was built, where it
+    // was taken (see the snapshot writer); null where the snapshot has no table of identities.
+    const std::optional<FileIdentity>* identity = nullptr;
 };
 
 // The units of a snapshot, as decodeUnits gives them for its source text.

@@ -11,7 +11,6 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path) {
     }
     constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
     FileIdentity identity;
-    identity.known = true;
     identity.device = static_cast<uint64_t>(status.st_dev);
     identity.inode = static_cast<uint64_t>(status.st_ino);
     identity.size = static_cast<uint64_t>(status.st_size);

@@ -12,7 +12,6 @@ namespace tavo {
 // itself; only a change within the clock's tick of the last one may keep it, which is why the
 // identity of a file changed only a moment ago is never taken as proof of its content.
 struct FileIdentity {
-    bool known = false;  // false: none was taken
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t size = 0;
@@ -26,20 +25,21 @@ struct FileIdentity {
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
 
 // The identity of the file at `path` as it stands after `read` has read it, where the file did not
-// change while it was read and had not changed for `settled` before; an unknown identity
-// otherwise. Its content is then what `read` got for as long as the identity stays the same.
+// change while it was read and had not changed for `settled` before; absent otherwise. Its
+// content is then what `read` got for as long as the identity stays the same.
 template <typename Read>
-FileIdentity settledIdentity(const std::filesystem::path& path, int64_t nowNanoseconds,
-                             int64_t settledNanoseconds, Read read) {
+std::optional<FileIdentity> settledIdentity(const std::filesystem::path& path,
+                                            int64_t nowNanoseconds, int64_t settledNanoseconds,
+                                            Read read) {
     const std::optional<FileIdentity> before = fileIdentity(path);
     read();
     const std::optional<FileIdentity> after = fileIdentity(path);
     if (!before || !after || *before != *after ||
         nowNanoseconds - after->changedNanoseconds < settledNanoseconds ||
         nowNanoseconds - after->modifiedNanoseconds < settledNanoseconds) {
-        return FileIdentity{};
+        return std::nullopt;
     }
-    return *after;
+    return after;
 }
 
 }  // namespace tavo

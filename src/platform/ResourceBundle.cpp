@@ -142,9 +142,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 }
 
 bool fileHolds(const std::filesystem::path& path, std::string_view content,
-               const FileIdentity* recorded) {
-    if (recorded != nullptr && recorded->known && recorded->size == content.size() &&
-        fileIdentity(path) == *recorded) {
+               const std::optional<FileIdentity>& recorded) {
+    if (recorded && recorded->size == content.size() && fileIdentity(path) == recorded) {
         return true;
     }
     const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

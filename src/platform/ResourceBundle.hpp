@@ -41,9 +41,9 @@ private:
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Whether the file can be read and holds exactly `content`; cheaper than reading it, as it
-// needs no buffer of the file's size. Where `recorded` is the known identity of the file that
-// `content` was read from, a file that still has that identity holds it and is not read at all.
+// needs no buffer of the file's size. Where `recorded` is the identity of the file that `content`
+// was read from, a file that still has that identity holds it and is not read at all.
 bool fileHolds(const std::filesystem::path& path, std::string_view content,
-               const FileIdentity* recorded = nullptr);
+               const std::optional<FileIdentity>& recorded = std::nullopt);
 
 }  // namespace tavo

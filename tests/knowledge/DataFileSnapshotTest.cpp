@@ -47,7 +47,7 @@ TEST(DataFileSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
         EXPECT_TRUE(fileHolds(*location, snapshot.source))
             << "the snapshot is older than the file: rebuild";
         // A recorded identity, which a start takes instead of comparing the bytes, is that file's.
-        EXPECT_TRUE(!snapshot.identity->known || fileIdentity(*location) == *snapshot.identity);
+        EXPECT_TRUE(!*snapshot.identity || fileIdentity(*location) == *snapshot.identity);
         const std::vector<Symbol> parsed = decodeSymbols(std::string(snapshot.source));
         const std::vector<Symbol> taken = symbolsOf(snapshot);
         ASSERT_EQ(taken.size(), parsed.size());
@@ -63,7 +63,7 @@ TEST(DataFileSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
         EXPECT_TRUE(fileHolds(*location, snapshot.source))
             << "the snapshot is older than the file: rebuild";
         // A recorded identity, which a start takes instead of comparing the bytes, is that file's.
-        EXPECT_TRUE(!snapshot.identity->known || fileIdentity(*location) == *snapshot.identity);
+        EXPECT_TRUE(!*snapshot.identity || fileIdentity(*location) == *snapshot.identity);
         const std::vector<Unit> parsed = decodeUnits(std::string(snapshot.source));
         const std::vector<Unit> taken = unitsOf(snapshot);
         ASSERT_EQ(taken.size(), parsed.size());
@@ -83,7 +83,7 @@ TEST(DataFileSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
         EXPECT_TRUE(fileHolds(*location, snapshot.source))
             << "the snapshot is older than the file: rebuild";
         // A recorded identity, which a start takes instead of comparing the bytes, is that file's.
-        EXPECT_TRUE(!snapshot.identity->known || fileIdentity(*location) == *snapshot.identity);
+        EXPECT_TRUE(!*snapshot.identity || fileIdentity(*location) == *snapshot.identity);
         const std::map<std::string, std::string, std::less<>> taken(snapshot.entries.begin(),
                                                                      snapshot.entries.end());
         EXPECT_EQ(taken, decodeStringTable(std::string(snapshot.source)));

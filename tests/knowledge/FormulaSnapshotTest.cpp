@@ -81,7 +81,7 @@ TEST(FormulaSnapshot, BuiltInSnapshotsMatchTheShippedFiles) {
         EXPECT_TRUE(fileHolds(*location, snapshot.source))
             << "the snapshot is older than the file: rebuild";
         // A recorded identity, which a start takes instead of comparing the bytes, is that file's.
-        EXPECT_TRUE(!snapshot.identity->known || fileIdentity(*location) == *snapshot.identity);
+        EXPECT_TRUE(!*snapshot.identity || fileIdentity(*location) == *snapshot.identity);
         const std::optional<std::string> text = readFile(*location);
         ASSERT_TRUE(text);
         expectSameFormulas(formulasOf(snapshot), decodeFormulas(*text));

@@ -88,12 +88,11 @@ TEST(ResourceBundle, TakesAFileOfTheRecordedIdentityAsHoldingItsText) {
                       ("tavo-identity-" + std::to_string(::getpid()) + ".bin");
     std::ofstream(path, std::ios::binary) << "abc";
     const std::optional<FileIdentity> taken = fileIdentity(path);
-    ASSERT_TRUE(taken && taken->known);
+    ASSERT_TRUE(taken);
     EXPECT_EQ(taken->size, 3u);
-    EXPECT_TRUE(fileHolds(path, "xyz", &*taken)) << "the identity stands for the text, unread";
-    EXPECT_FALSE(fileHolds(path, "abcd", &*taken)) << "a text of another length is read";
-    const FileIdentity unknown;
-    EXPECT_FALSE(fileHolds(path, "xyz", &unknown)) << "no identity recorded: compared";
+    EXPECT_TRUE(fileHolds(path, "xyz", taken)) << "the identity stands for the text, unread";
+    EXPECT_FALSE(fileHolds(path, "abcd", taken)) << "a text of another length is read";
+    EXPECT_FALSE(fileHolds(path, "xyz", std::nullopt)) << "no identity recorded: compared";
 
     // Rewritten with text of the same length, then its time of writing set back to the
     // recorded one: still another identity, since the system sets the time of any change itself.
@@ -104,22 +103,23 @@ TEST(ResourceBundle, TakesAFileOfTheRecordedIdentityAsHoldingItsText) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     ASSERT_EQ(fileIdentity(path)->modifiedNanoseconds, taken->modifiedNanoseconds);
     EXPECT_NE(fileIdentity(path), taken);
-    EXPECT_FALSE(fileHolds(path, "abc", &*taken)) << "the changed file is compared";
-    EXPECT_TRUE(fileHolds(path, "abd", &*taken));
+    EXPECT_FALSE(fileHolds(path, "abc", taken)) << "the changed file is compared";
+    EXPECT_TRUE(fileHolds(path, "abd", taken));
 
     const int64_t now = fileIdentity(path)->changedNanoseconds;
     const auto read = [] {};
-    EXPECT_TRUE(settledIdentity(path, now, 0, read).known);
-    EXPECT_FALSE(settledIdentity(path, now, 1'000'000'000, read).known) << "changed a moment ago";
+    EXPECT_TRUE(settledIdentity(path, now, 0, read).has_value());
+    EXPECT_FALSE(settledIdentity(path, now, 1'000'000'000, read).has_value())
+        << "changed a moment ago";
     EXPECT_FALSE(
         settledIdentity(path, now + 5'000'000'000, 0,
                         [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; })
-            .known)
+            .has_value())
         << "changed while it was read";
     std::filesystem::remove(path);
     EXPECT_FALSE(fileIdentity(path).has_value()) << "a missing file";
     EXPECT_FALSE(fileIdentity(std::filesystem::temp_directory_path()).has_value()) << "a folder";
-    EXPECT_FALSE(settledIdentity(path, now, 0, read).known);
+    EXPECT_FALSE(settledIdentity(path, now, 0, read).has_value());
 }
 
 }  // namespace

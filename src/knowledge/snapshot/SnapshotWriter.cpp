@@ -232,26 +232,31 @@ std::string identityOf(const Decoded& decoded) {
 
 // The table has room for one identity at least, so that it is never an array of none.
 std::string identitiesDeclaration(std::size_t count) {
-    return "extern const FileIdentity builtInFileIdentities[" +
+    return "extern const std::optional<FileIdentity> builtInFileIdentities[" +
            std::to_string(std::max<std::size_t>(count, 1)) + "];\n";
 }
 
 // The table of the files' identities, in the order of the files on the command line.
-std::string identitiesSource(const std::vector<tavo::FileIdentity>& identities) {
+std::string identitiesSource(const std::vector<std::optional<tavo::FileIdentity>>& identities) {
     std::ostringstream out;
     out << "// Generated at build time by tavo_snapshot_writer: the identities of the data files\n"
            "// it read; not to be edited.\n"
            "#include \"platform/FileIdentity.hpp\"\n\n"
+           "#include <optional>\n\n"
            "namespace tavo {\n\n"
         << identitiesDeclaration(identities.size())
-        << "const FileIdentity builtInFileIdentities[] = {\n";
-    for (const tavo::FileIdentity& identity : identities) {
-        out << "    {" << (identity.known ? "true" : "false") << ", " << identity.device << "u, "
-            << identity.inode << "u, " << identity.size << "u, " << identity.modifiedNanoseconds
-            << ", " << identity.changedNanoseconds << "},\n";
+        << "const std::optional<FileIdentity> builtInFileIdentities[] = {\n";
+    for (const std::optional<tavo::FileIdentity>& identity : identities) {
+        if (identity) {
+            out << "    FileIdentity{" << identity->device << "u, " << identity->inode << "u, "
+                << identity->size << "u, " << identity->modifiedNanoseconds << ", "
+                << identity->changedNanoseconds << "},\n";
+        } else {
+            out << "    std::nullopt,\n";
+        }
     }
     if (identities.empty()) {
-        out << "    FileIdentity{},\n";
+        out << "    std::nullopt,\n";
     }
     out << "};\n\n}  // namespace tavo\n";
     return out.str();
@@ -452,7 +457,7 @@ int main(int argc, char** argv) {
     const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    std::vector<tavo::FileIdentity> identities;
+    std::vector<std::optional<tavo::FileIdentity>> identities;
     std::vector<DecodedFile> files;
     std::vector<DecodedSymbolFile> symbolFiles;
     std::vector<DecodedStringTable> stringTables;
