@@ -9,6 +9,7 @@
 #include "input/ErrorManager.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "numbers/TavoMathOperation.hpp"
+#include "platform/HeapPrefault.hpp"
 #include "platform/ResourceBundle.hpp"
 #include "solver/TavoArbitraryTriangle.hpp"
 #include "solver/TriangleDifference.hpp"
@@ -49,6 +50,11 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 }
 
 constexpr int kMostPlaces = 15;
+
+// About what a solve of one or two triangles adds to the heap: the topic's formulas (51 KB), the
+// compiled forms of those the check evaluates (18 KB), and the solve's values and texts. Mapped
+// at once, these pages spare a short process a page fault each.
+constexpr size_t kSolveHeap = 112 * 1024;
 
 CommandOutput usage(std::string message) {
     return {"", "tavo solve: " + message + "\n", 2};
@@ -284,6 +290,7 @@ CommandOutput runSolve(const SolveOptions& options) {
         units.targetUnit.reset();
     }
 
+    prefaultHeap(kSolveHeap);
     auto solver = std::make_shared<TavoArbitraryTriangle>();
     const TavoCalculation calculation([solver] { return std::make_unique<KeptSolver>(solver); });
     const int places = options.exact ? 0 : options.places.value_or(2);

@@ -1,0 +1,62 @@
+#include "platform/HeapPrefault.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+struct PageCount {
+    size_t resident = 0;
+    size_t all = 0;
+};
+
+// The pages that hold `size` bytes from `data`, and how many of them are in memory.
+PageCount pagesOf(void* data, size_t size) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(data) + size + page - 1) & ~(page - 1);
+    std::vector<unsigned char> states((end - start) / page);
+    if (mincore(reinterpret_cast<void*>(start), end - start, states.data()) != 0) {
+        return {0, states.size()};
+    }
+    return {static_cast<size_t>(std::count_if(states.begin(), states.end(),
+                                              [](unsigned char state) { return state & 1; })),
+            states.size()};
+}
+
+TEST(HeapPrefault, TheNextAllocationsFindTheirPagesInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of reusing them";
+#else
+    constexpr size_t kBlock = 48 * 1024;
+    // A block from the heap's top has pages that nothing has written yet.
+    void* fresh = std::malloc(kBlock);
+    const PageCount before = pagesOf(fresh, kBlock);
+    EXPECT_LT(before.resident, before.all);
+
+    prefaultHeap(2 * kBlock);
+    void* next = std::malloc(kBlock);
+    void* after = std::malloc(kBlock);
+    const PageCount nextPages = pagesOf(next, kBlock);
+    const PageCount afterPages = pagesOf(after, kBlock);
+    EXPECT_EQ(nextPages.resident, nextPages.all);
+    EXPECT_EQ(afterPages.resident, afterPages.all);
+
+    // Nothing to map is nothing to do.
+    prefaultHeap(0);
+    std::free(after);
+    std::free(next);
+    std::free(fresh);
+#endif
+}
+
+}  // namespace
+}  // namespace tavo
