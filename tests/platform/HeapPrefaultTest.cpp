@@ -13,6 +13,13 @@
 namespace tavo {
 namespace {
 
+// The sanitizer's allocator keeps freed blocks aside instead of handing them out again.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedBlocksComeBack = false;
+#else
+constexpr bool kFreedBlocksComeBack = true;
+#endif
+
 struct PageCount {
     size_t resident = 0;
     size_t all = 0;
@@ -33,9 +40,9 @@ PageCount pagesOf(void* data, size_t size) {
 }
 
 TEST(HeapPrefault, TheNextAllocationsFindTheirPagesInMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of reusing them";
-#else
+    if (!kFreedBlocksComeBack) {
+        GTEST_SKIP() << "the allocator keeps freed blocks aside instead of reusing them";
+    }
     constexpr size_t kBlock = 48 * 1024;
     // A block from the heap's top has pages that nothing has written yet.
     void* fresh = std::malloc(kBlock);
@@ -55,7 +62,6 @@ TEST(HeapPrefault, TheNextAllocationsFindTheirPagesInMemory) {
     std::free(after);
     std::free(next);
     std::free(fresh);
-#endif
 }
 
 }  // namespace
