@@ -17,6 +17,10 @@ namespace tavo {
 
 void prefaultHeap(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // Nothing to map leaves the allocator's padding as it is.
+    if (bytes == 0) {
+        return;
+    }
     // Blocks below the size that the allocator serves from a mapping of its own come from the
     // heap's top, one after the other; freed, they go back to the top, and the allocations that
     // follow take their pages. The allocator gives back to the system what the top holds beyond

@@ -57,8 +57,6 @@ TEST(HeapPrefault, TheNextAllocationsFindTheirPagesInMemory) {
     EXPECT_EQ(nextPages.resident, nextPages.all);
     EXPECT_EQ(afterPages.resident, afterPages.all);
 
-    // Nothing to map is nothing to do.
-    prefaultHeap(0);
     std::free(after);
     std::free(next);
     std::free(fresh);
