@@ -51,9 +51,10 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 
 constexpr int kMostPlaces = 15;
 
-// About what a solve of one or two triangles adds to the heap: the topic's formulas (51 KB), the
-// compiled forms of those the check evaluates (18 KB), and the solve's values and texts. Mapped
-// at once, these pages spare a short process a page fault each.
+// About what a solve of one or two triangles adds to the heap once its assignments are read: the
+// texts, units and symbols, the topic's formulas (51 KB), the compiled forms of those the check
+// evaluates (18 KB), and the solve's values and texts. Mapped at once, these pages spare a short
+// process a page fault each.
 constexpr size_t kSolveHeap = 112 * 1024;
 
 CommandOutput usage(std::string message) {
@@ -270,6 +271,7 @@ CommandOutput runSolve(const SolveOptions& options) {
     if (!fields) {
         return usage(error);
     }
+    prefaultHeap(kSolveHeap);
     const std::string language = options.language.empty() ? "en" : options.language;
     if (!ResourceBundle::shared().path(language, "json", "strings")) {
         return usage(fmt::format("no texts for the language \"{}\"", language));
@@ -290,7 +292,6 @@ CommandOutput runSolve(const SolveOptions& options) {
         units.targetUnit.reset();
     }
 
-    prefaultHeap(kSolveHeap);
     auto solver = std::make_shared<TavoArbitraryTriangle>();
     const TavoCalculation calculation([solver] { return std::make_unique<KeptSolver>(solver); });
     const int places = options.exact ? 0 : options.places.value_or(2);

@@ -28,7 +28,9 @@ void prefaultHeap(std::size_t bytes) {
 #if defined(__GLIBC__)
     mallopt(M_TOP_PAD, static_cast<int>(std::min<std::size_t>(bytes, INT32_MAX)));
 #endif
-    constexpr std::size_t kBlock = 64 * 1024;
+    // As few blocks as stay below the allocator's default threshold for a mapping of their own
+    // (128 KB): the allocator marks each block's end before its pages are mapped, at a fault.
+    constexpr std::size_t kBlock = 120 * 1024;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
