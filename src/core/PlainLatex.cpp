@@ -11,14 +11,15 @@
 namespace tavo {
 namespace {
 
+// In about the order of how often step texts use them: the look-up goes down the list.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 30> kCommands{{
-    {"alpha", "α"},       {"beta", "β"},        {"gamma", "γ"}, {"delta", "δ"},
-    {"pi", "π"},          {"cdot", "·"},        {"times", "×"}, {"div", "÷"},
-    {"approx", "≈"},      {"ldots", "…"},       {"dots", "…"},  {"infty", "∞"},
-    {"circ", "°"},        {"degree", "°"},      {"pm", "±"},    {"leq", "≤"},
-    {"geq", "≥"},         {"neq", "≠"},         {"quad", "  "}, {"qquad", "    "},
-    {"sin", "sin"},       {"cos", "cos"},       {"tan", "tan"}, {"arcsin", "arcsin"},
-    {"arccos", "arccos"}, {"arctan", "arctan"}, {"left", ""},   {"right", ""},
+    {"cdot", "·"},        {"circ", "°"},   {"left", ""},         {"right", ""},
+    {"ldots", "…"},       {"sin", "sin"},  {"approx", "≈"},      {"gamma", "γ"},
+    {"beta", "β"},        {"alpha", "α"},  {"arccos", "arccos"}, {"cos", "cos"},
+    {"arcsin", "arcsin"}, {"tan", "tan"},  {"arctan", "arctan"}, {"pi", "π"},
+    {"delta", "δ"},       {"times", "×"},  {"div", "÷"},         {"dots", "…"},
+    {"infty", "∞"},       {"degree", "°"}, {"pm", "±"},          {"leq", "≤"},
+    {"geq", "≥"},         {"neq", "≠"},    {"quad", "  "},       {"qquad", "    "},
     {"cdots", "⋯"},       {"to", "→"},
 }};
 
