@@ -27,6 +27,21 @@ KeySlots::KeySlots(std::vector<std::string> keys) : keys_(std::move(keys)) {
     }
 }
 
+namespace {
+
+// A key is a few characters: compared one by one in place, where a call of the library's
+// comparison would cost more than the comparison. Most look-ups at a start compare once.
+bool sameCharacters(const char* candidate, std::string_view key) {
+    for (size_t index = 0; index < key.size(); ++index) {
+        if (candidate[index] != key[index]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 uint32_t KeySlots::hashOf(std::string_view key) {
     // A key's length and its first and last characters tell the keys of a table apart well
     // enough, at a cost that does not grow with the key; mixed by one multiplication.
@@ -47,8 +62,7 @@ uint32_t KeySlots::slotOf(std::string_view key) const {
             return slot;
         }
         const std::string& candidate = keys_[slot];
-        if (candidate.size() == key.size() &&
-            std::equal(key.begin(), key.end(), candidate.begin())) {
+        if (candidate.size() == key.size() && sameCharacters(candidate.data(), key)) {
             return slot;
         }
     }
