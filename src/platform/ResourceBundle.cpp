@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace tavo {
 namespace {
@@ -57,6 +58,14 @@ struct OpenFile {
     int descriptor;
 };
 
+// `part` after `directory` and a separator, as appending to a path puts it.
+void appendPart(std::string& directory, std::string_view part) {
+    if (!directory.empty() && directory.back() != '/') {
+        directory += '/';
+    }
+    directory.append(part);
+}
+
 }  // namespace
 
 ResourceBundle& ResourceBundle::shared() {
@@ -77,12 +86,17 @@ std::optional<std::filesystem::path> ResourceBundle::path(std::string_view name,
         (!subdirectory.empty() && !isPlainName(subdirectory))) {
         return std::nullopt;
     }
-    std::string fileName(name);
-    if (!ext.empty()) {
-        fileName.append(".").append(ext);
+    // Joined as text: the names are plain, and a start builds several such paths, where
+    // appending path to path splits each into its parts again.
+    std::string location = dataDirectory_->native();
+    if (!subdirectory.empty()) {
+        appendPart(location, subdirectory);
     }
-    fs::path candidate = subdirectory.empty() ? *dataDirectory_ / fileName
-                                              : *dataDirectory_ / subdirectory / fileName;
+    appendPart(location, name);
+    if (!ext.empty()) {
+        location.append(".").append(ext);
+    }
+    fs::path candidate(std::move(location));
     std::error_code error;
     if (!fs::is_regular_file(candidate, error)) {
         return std::nullopt;
