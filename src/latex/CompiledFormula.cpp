@@ -222,7 +222,7 @@ bool CompiledFormula::gather(const SlotValues& values, Inputs& inputs) const {
     if (kind_ != Kind::kEquation) {
         return true;
     }
-    for (const auto& [word, slot] : slotWords_) {
+    for (const auto& [word, slot] : slotWords()) {
         if (values.isKnown(slot) && !put(inputs, word, values.at(slot))) {
             return false;
         }
@@ -272,8 +272,8 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
     // formulas it was built from, so it changes only with them.
     if (slotKeys_ != values.keys()) {
         slotKeys_ = values.keys();
-        // Gathered first and kept at their number: one allocation, where growing the kept
-        // words one by one would take several for every formula's first evaluation.
+        // Gathered first and then kept at their number: in place, or for a long list in one
+        // allocation, where growing the list word by word would take several.
         ScratchBuffer<SlotWord, kInlineWords> found;
         found.resize(wordCount_);
         size_t count = 0;
@@ -282,7 +282,13 @@ std::optional<double> CompiledFormula::evaluate(const SlotValues& values) {
                 found[count++] = {each, slot};
             }
         }
-        slotWords_.assign(found.data(), found.data() + count);
+        slotWordCount_ = static_cast<uint32_t>(count);
+        if (count <= kInlineSlotWords) {
+            std::copy_n(found.data(), count, inlineSlotWords_.begin());
+            moreSlotWords_.clear();
+        } else {
+            moreSlotWords_.assign(found.data(), found.data() + count);
+        }
         relationSlot_ = given_.empty() ? KeySlots::kNoSlot : slotKeys_->slotOf(given_.front());
     }
     // Every key of the values has a slot, so a key without one has no value.

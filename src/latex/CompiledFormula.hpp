@@ -6,9 +6,11 @@
 #include "latex/SlotValues.hpp"
 #include "latex/TavoFormulaCalculation.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -233,7 +235,17 @@ class CompiledFormula {
         uint32_t word;
         uint32_t slot;
     };
-    std::vector<SlotWord> slotWords_;
+    // A text names a few keys: their words are held in place, and only a longer list takes an
+    // allocation of its own, which every formula's first evaluation would otherwise make.
+    static constexpr size_t kInlineSlotWords = 6;
+    std::array<SlotWord, kInlineSlotWords> inlineSlotWords_{};
+    std::vector<SlotWord> moreSlotWords_;
+    uint32_t slotWordCount_ = 0;
+    std::span<const SlotWord> slotWords() const {
+        return slotWordCount_ <= kInlineSlotWords
+                   ? std::span<const SlotWord>(inlineSlotWords_.data(), slotWordCount_)
+                   : std::span<const SlotWord>(moreSlotWords_);
+    }
     uint32_t relationSlot_ = KeySlots::kNoSlot;
     // The scratch of textOccursEarlier, made on its first use: few formulas have guards, and
     // every formula a solve evaluates holds a compiled form.
