@@ -5,14 +5,6 @@
 
 namespace tavo {
 
-struct FormulaConditions::Owned {
-    std::vector<std::string> texts;
-    std::vector<std::string_view> textViews;
-    std::vector<std::string_view> malformed;
-    std::vector<Condition> parsed;
-    Parts parts;
-};
-
 const FormulaConditions::Parts FormulaConditions::kNoParts{};
 
 FormulaConditions::FormulaConditions(std::vector<std::string> texts)
@@ -39,12 +31,6 @@ FormulaConditions::FormulaConditions(std::vector<std::string> texts)
     }
     owned.parts = {owned.textViews, owned.malformed, owned.parsed};
     parts_ = &owned.parts;
-}
-
-FormulaConditions FormulaConditions::constant(const Parts& parts) {
-    FormulaConditions conditions;
-    conditions.parts_ = &parts;
-    return conditions;
 }
 
 // A copy of decoded conditions parses its own texts, so that its views point into them.

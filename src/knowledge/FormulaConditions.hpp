@@ -26,8 +26,13 @@ class FormulaConditions {
     // Not explicit: a formula's conditions are set from their texts.
     FormulaConditions(std::vector<std::string> texts);
     // Views of constant data that outlives every formula, its `malformed` and `parsed` as the
-    // other constructor finds them in its `texts`.
-    static FormulaConditions constant(const Parts& parts);
+    // other constructor finds them in its `texts`; also when the program is built, for formulas
+    // made then.
+    struct ConstantTag {};
+    constexpr FormulaConditions(ConstantTag, const Parts& parts) : parts_(&parts) {}
+    static FormulaConditions constant(const Parts& parts) {
+        return FormulaConditions(ConstantTag{}, parts);
+    }
     FormulaConditions(const FormulaConditions& other);
     FormulaConditions(FormulaConditions&& other) noexcept;
     FormulaConditions& operator=(FormulaConditions other) noexcept;
@@ -47,7 +52,14 @@ class FormulaConditions {
   private:
     // What conditions decoded at run time own, their parts among it; the views point into it,
     // and its texts stay in place when the conditions are moved.
-    struct Owned;
+    // Complete here: a constructor made when the program is built can destroy what it holds.
+    struct Owned {
+        std::vector<std::string> texts;
+        std::vector<std::string_view> textViews;
+        std::vector<std::string_view> malformed;
+        std::vector<Condition> parsed;
+        Parts parts;
+    };
     static const Parts kNoParts;
 
     FormulaConditions();

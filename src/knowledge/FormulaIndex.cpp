@@ -13,7 +13,7 @@ using Run = FormulaIndexData::Run;
 
 // The distinct keys that the formulas compute or are given: a file names a few keys many times,
 // so each is compared with the few found so far rather than all sorted together.
-std::vector<std::string> keysOf(const std::vector<Formula>& formulas) {
+std::vector<std::string> keysOf(std::span<const Formula> formulas) {
     std::vector<std::string> keys;
     const auto add = [&keys](std::string_view key) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
@@ -55,7 +55,7 @@ struct FormulaIndex::Owned {
     std::vector<uint32_t> positions;
 };
 
-FormulaIndex::FormulaIndex(const std::vector<Formula>& formulas)
+FormulaIndex::FormulaIndex(std::span<const Formula> formulas)
     : owned_(std::make_unique<Owned>()), keys_(std::make_shared<const KeySlots>(keysOf(formulas))) {
     Owned& owned = *owned_;
     owned.keys.assign(keys_->keys().begin(), keys_->keys().end());

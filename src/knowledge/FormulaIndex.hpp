@@ -54,7 +54,7 @@ struct FormulaIndexData {
 class FormulaIndex {
   public:
     // Built from the formulas at run time.
-    explicit FormulaIndex(const std::vector<Formula>& formulas);
+    explicit FormulaIndex(std::span<const Formula> formulas);
     // A view of `data`, constant data that outlives the index (a formula file's snapshot).
     explicit FormulaIndex(const FormulaIndexData& data);
 

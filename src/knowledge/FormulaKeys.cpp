@@ -4,13 +4,9 @@
 
 namespace tavo {
 
-struct FormulaKeys::Owned {
-    explicit Owned(std::vector<std::string> keys) : strings(std::move(keys)) {
-        views.assign(strings.begin(), strings.end());
-    }
-    std::vector<std::string> strings;
-    std::vector<std::string_view> views;
-};
+FormulaKeys::Owned::Owned(std::vector<std::string> keys) : strings(std::move(keys)) {
+    views.assign(strings.begin(), strings.end());
+}
 
 FormulaKeys::FormulaKeys() = default;
 

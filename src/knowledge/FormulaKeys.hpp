@@ -28,11 +28,12 @@ class FormulaKeys {
     FormulaKeys(std::vector<std::string> keys);
     FormulaKeys(std::initializer_list<std::string> keys)
         : FormulaKeys(std::vector<std::string>(keys)) {}
-    // Views of `keys`, which must stay as long as the program runs.
+    // Views of `keys`, which must stay as long as the program runs; also when the program is
+    // built, for formulas made then.
+    struct ConstantTag {};
+    constexpr FormulaKeys(ConstantTag, std::span<const std::string_view> keys) : keys_(keys) {}
     static FormulaKeys constant(std::span<const std::string_view> keys) {
-        FormulaKeys made;
-        made.keys_ = keys;
-        return made;
+        return FormulaKeys(ConstantTag{}, keys);
     }
     FormulaKeys(const FormulaKeys& other);
     FormulaKeys(FormulaKeys&& other) noexcept;
@@ -55,7 +56,12 @@ class FormulaKeys {
   private:
     // What keys decoded at run time own; the views point into it, and stay in place when the
     // keys are moved.
-    struct Owned;
+    // Complete here: a constructor made when the program is built can destroy what it holds.
+    struct Owned {
+        explicit Owned(std::vector<std::string> keys);
+        std::vector<std::string> strings;
+        std::vector<std::string_view> views;
+    };
     std::unique_ptr<const Owned> owned_;
     std::span<const std::string_view> keys_;
 };

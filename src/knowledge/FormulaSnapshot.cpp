@@ -3,12 +3,7 @@
 namespace tavo {
 namespace {
 
-std::optional<FormulaText> optionalText(std::optional<std::string_view> view) {
-    return view ? std::optional<FormulaText>(FormulaText::constant(*view)) : std::nullopt;
-}
-
-// Each formula made whole in its place, rather than made empty and then given its fields: a
-// start takes every formula of the file.
+// Each formula made whole in its place, rather than made empty and then given its fields.
 Formula formulaOf(const FormulaRecord& record) {
     return Formula{
         .category = FormulaText::constant(record.category),
@@ -24,8 +19,11 @@ Formula formulaOf(const FormulaRecord& record) {
                                                  FormulaConditions::constant(record.conditions))
                                            : std::nullopt,
         .description = FormulaText::constant(record.description),
-        .alternativeOf = optionalText(record.alternativeOf),
-        .note = optionalText(record.note),
+        .alternativeOf = record.alternativeOf ? std::optional<FormulaText>(
+                                                    FormulaText::constant(*record.alternativeOf))
+                                              : std::nullopt,
+        .note = record.note ? std::optional<FormulaText>(FormulaText::constant(*record.note))
+                            : std::nullopt,
         .compiled = CompiledFormulaCache(
             record.compiledState, record.compiledStateChecked ? record.latex : std::string_view()),
         .stepTexts = {},
@@ -42,6 +40,9 @@ struct FormulaOf {
 }  // namespace
 
 std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot) {
+    if (!snapshot.built.empty()) {
+        return {snapshot.built.begin(), snapshot.built.end()};
+    }
     std::vector<Formula> formulas;
     formulas.reserve(snapshot.formulas.size());
     for (const FormulaRecord& record : snapshot.formulas) {

@@ -51,9 +51,15 @@ struct FormulaFileSnapshot {
     // The identity of the file the source was read from, when the program was built, where it
     // was taken (see the snapshot writer); null where the snapshot has no table of identities.
     const std::optional<FileIdentity>* identity = nullptr;
+    // The formulas themselves, made from the records when the program was built and never
+    // destroyed, which a catalogue takes in place: a start then writes no formula, and reads
+    // only those a solve takes. Empty where the snapshot has none; formulasOf() then makes them
+    // from the records.
+    std::span<const Formula> built = {};
 };
 
-// The formulas of a snapshot, as decodeFormulas gives them for its source text.
+// The formulas of a snapshot, as decodeFormulas gives them for its source text: copies of the
+// records' formulas, each with caches of its own.
 std::vector<Formula> formulasOf(const FormulaFileSnapshot& snapshot);
 
 // The snapshots built into the program that links the generated table; other programs have

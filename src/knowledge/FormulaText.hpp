@@ -42,13 +42,12 @@ class FormulaText {
             std::allocator<char>().deallocate(const_cast<char*>(data_), size());
         }
     }
-    // A view of `text`, which must stay as long as the program runs.
-    static FormulaText constant(std::string_view text) {
-        FormulaText made;
-        made.data_ = text.data();
-        made.sizeAndOwned_ = text.size();
-        return made;
-    }
+    // A view of `text`, which must stay as long as the program runs; also when the program is
+    // built, for formulas made then.
+    struct ConstantTag {};
+    constexpr FormulaText(ConstantTag, std::string_view text)
+        : data_(text.data()), sizeAndOwned_(text.size()) {}
+    static FormulaText constant(std::string_view text) { return FormulaText(ConstantTag{}, text); }
     std::string_view view() const { return {data_, size()}; }
     operator std::string_view() const { return view(); }
     bool empty() const { return size() == 0; }

@@ -31,7 +31,7 @@ Formula decodeFormula(const detail::JsonValue& object) {
     return formula;
 }
 
-void reportMalformedConditions(const std::vector<Formula>& formulas) {
+void reportMalformedConditions(std::span<const Formula> formulas) {
     for (const Formula& formula : formulas) {
         if (!formula.conditions) {
             continue;
@@ -62,7 +62,9 @@ void TavoFormula::loadFormulas(std::string_view topic) {
         name.empty() ? std::nullopt : ResourceBundle::shared().path(name, "json");
     if (location) {
         if (const FormulaFileSnapshot* snapshot = heldSnapshot(snapshots_, name, *location)) {
-            std::vector<Formula> loaded = formulasOf(*snapshot);
+            // The snapshot's own formulas where it has them, else copies made from its records.
+            FormulaList loaded = snapshot->built.empty() ? FormulaList(formulasOf(*snapshot))
+                                                         : FormulaList::viewing(snapshot->built);
             reportMalformedConditions(loaded);
             replaceFormulas(std::move(loaded), topic, snapshot->index);
             return;
@@ -81,7 +83,7 @@ void TavoFormula::loadFormulas(std::string_view topic) {
     }
 }
 
-void TavoFormula::replaceFormulas(std::vector<Formula> loaded, std::string_view topic,
+void TavoFormula::replaceFormulas(FormulaList loaded, std::string_view topic,
                                   const FormulaIndexData* builtIndex) {
     formulas = std::move(loaded);
     currentTopic = std::string(topic);

@@ -2,6 +2,7 @@
 
 #include "knowledge/Formula.hpp"
 #include "knowledge/FormulaIndex.hpp"
+#include "knowledge/FormulaList.hpp"
 #include "knowledge/FormulaSnapshot.hpp"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ class TavoFormula {
   public:
     static TavoFormula& shared();
 
-    std::vector<Formula> formulas;
+    FormulaList formulas;
     std::optional<std::string> currentTopic;
 
     // Replaces the formulas with the topic's file. On failure one line goes to the diagnostic
@@ -45,6 +46,7 @@ class TavoFormula {
     // Formula files decoded beforehand, each taken instead of parsing its file while the file
     // holds exactly the snapshot's text; none at first.
     void useSnapshots(std::span<const FormulaFileSnapshot> snapshots) { snapshots_ = snapshots; }
+    std::span<const FormulaFileSnapshot> snapshots() const { return snapshots_; }
 
     // The formulas of this subcategory and topic that compute `searched` from keys all in
     // `available`, in file order. Alternatives of other formulas are never candidates.
@@ -75,7 +77,7 @@ class TavoFormula {
     const FormulaIndex& index();
 
     // Takes a loaded file's formulas, with their index where a snapshot has it.
-    void replaceFormulas(std::vector<Formula> loaded, std::string_view topic,
+    void replaceFormulas(FormulaList loaded, std::string_view topic,
                          const FormulaIndexData* builtIndex = nullptr);
 
     std::span<const FormulaFileSnapshot> snapshots_;

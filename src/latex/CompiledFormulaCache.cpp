@@ -9,11 +9,6 @@ namespace tavo {
 
 CompiledFormulaCache::CompiledFormulaCache() = default;
 
-CompiledFormulaCache::CompiledFormulaCache(std::string_view saved, std::string_view checkedLatex)
-    : saved_(saved),
-      checkedLatex_(checkedLatex.data()),
-      checkedLatexSize_(static_cast<uint32_t>(checkedLatex.size())) {}
-
 CompiledFormulaCache::CompiledFormulaCache(const CompiledFormulaCache& other)
     : saved_(other.saved_),
       checkedLatex_(other.checkedLatex_),
@@ -33,6 +28,10 @@ CompiledFormulaCache& CompiledFormulaCache::operator=(const CompiledFormulaCache
 }
 
 CompiledFormulaCache::~CompiledFormulaCache() = default;
+
+void CompiledFormulaCache::Deleter::operator()(CompiledFormula* formula) const {
+    std::default_delete<CompiledFormula>()(formula);
+}
 
 CompiledFormula& CompiledFormulaCache::compiled(std::string_view type, KeyList given,
                                                 std::string_view latex) const {

@@ -23,8 +23,12 @@ class SlotValues;
 class CompiledFormulaCache {
   public:
     CompiledFormulaCache();
-    // Starting from `saved`, as restoreFrom(saved, checkedLatex) does.
-    CompiledFormulaCache(std::string_view saved, std::string_view checkedLatex);
+    // Starting from `saved`, as restoreFrom(saved, checkedLatex) does; also when the program is
+    // built, for formulas made then.
+    constexpr CompiledFormulaCache(std::string_view saved, std::string_view checkedLatex)
+        : saved_(saved),
+          checkedLatex_(checkedLatex.data()),
+          checkedLatexSize_(static_cast<uint32_t>(checkedLatex.size())) {}
     CompiledFormulaCache(const CompiledFormulaCache&);
     CompiledFormulaCache& operator=(const CompiledFormulaCache&);
     ~CompiledFormulaCache();
@@ -57,7 +61,14 @@ class CompiledFormulaCache {
   private:
     CompiledFormula& compiled(std::string_view type, KeyList given, std::string_view latex) const;
 
-    mutable std::unique_ptr<CompiledFormula> compiled_;
+    // Deletes the compiled form where it is complete, so that a constructor made when the program
+    // is built need not know it.
+    struct Deleter {
+        constexpr Deleter() = default;
+        Deleter(std::default_delete<CompiledFormula>) {}
+        void operator()(CompiledFormula* formula) const;
+    };
+    mutable std::unique_ptr<CompiledFormula, Deleter> compiled_;
     std::string_view saved_;
     // The checked text, kept small: every formula of a file holds a cache.
     const char* checkedLatex_ = nullptr;

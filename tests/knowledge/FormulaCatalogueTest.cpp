@@ -29,7 +29,7 @@ std::string formulaJson(std::string_view identifier, std::string_view searched,
         subcategory, topic, searched, given, searched, identifier, extra);
 }
 
-std::vector<std::string> identifiers(const std::vector<Formula>& formulas) {
+std::vector<std::string> identifiers(std::span<const Formula> formulas) {
     std::vector<std::string> names;
     for (const Formula& formula : formulas) {
         names.emplace_back(formula.identifier);

@@ -111,6 +111,9 @@ TEST(FormulaSnapshot, BuiltInIndexIsTheOneBuiltFromTheFile) {
         TavoFormula catalogue;
         catalogue.useSnapshots(builtInFormulaSnapshots());
         EXPECT_TRUE(catalogue.indexOf(topic).isConstant());
+        // The catalogue takes the formulas made when the program was built, without a copy.
+        ASSERT_EQ(catalogue.formulas.size(), snapshot.built.size());
+        EXPECT_EQ(catalogue.formulas.data(), snapshot.built.data());
         // Formulas replaced from outside are indexed afresh.
         catalogue.formulas = decodeFormulas(*text);
         EXPECT_FALSE(catalogue.indexOf(topic).isConstant());

@@ -14,7 +14,7 @@ namespace {
 
 using namespace tavo::testing;
 
-const std::vector<Formula>& triangleFormulas() {
+const FormulaList& triangleFormulas() {
     TavoFormula& catalogue = TavoFormula::shared();
     if (catalogue.currentTopic != "Arbitrary Triangle") {
         catalogue.loadFormulas("Arbitrary Triangle");
@@ -43,7 +43,7 @@ bool choosesByItsOwnRule(const Formula& formula) {
 // triangle's value. Conditions see the given values and the true searched value; conditions on
 // other keys stand for values that are still unknown while the formula is used.
 TEST(TriangleData, EveryFormulaComputesTheTrueValue) {
-    const std::vector<Formula>& formulas = triangleFormulas();
+    const FormulaList& formulas = triangleFormulas();
     ASSERT_FALSE(formulas.empty());
     std::mt19937 random(20261215);
     for (const Formula& formula : formulas) {
@@ -102,7 +102,7 @@ std::vector<double> doubledAreasFromTwoHeights(double hi, double hj, double peri
 // Two heights and the perimeter fit two triangles; the formulas take the larger, their
 // alternatives the smaller.
 TEST(TriangleData, TwoHeightsAndThePerimeterGiveBothTriangles) {
-    const std::vector<Formula>& formulas = triangleFormulas();
+    const FormulaList& formulas = triangleFormulas();
     std::vector<Formula> choosing;
     std::copy_if(formulas.begin(), formulas.end(), std::back_inserter(choosing),
                  choosesByItsOwnRule);

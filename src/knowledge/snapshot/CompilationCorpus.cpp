@@ -93,15 +93,14 @@ void compileAhead(std::vector<Formula>& formulas) {
         return;
     }
     // The solver takes its formulas from the shared catalogue: they are lent to it for the run.
+    for (Formula& formula : formulas) {
+        formula.compiled.compileOnFirstUse();
+    }
     TavoFormula& catalogue = TavoFormula::shared();
     catalogue.formulas = std::move(formulas);
     catalogue.currentTopic = std::string(kTriangleTopic);
-    for (Formula& formula : catalogue.formulas) {
-        formula.compiled.compileOnFirstUse();
-    }
     solveTriangles();
-    formulas = std::move(catalogue.formulas);
-    catalogue.formulas.clear();
+    formulas = catalogue.formulas.takeOwned();
     catalogue.currentTopic.reset();
 }
 

@@ -362,6 +362,50 @@ std::string tablesSource(const std::vector<DecodedSymbolFile>& symbolFiles,
     return whole.str();
 }
 
+// The formulas of file `file`, made from its records while the program is compiled: each one
+// set field by field in its place, since a formula cannot be moved then, in a holder that is
+// never destroyed.
+std::string builtFormulasSource(const std::vector<tavo::Formula>& formulas, std::size_t file) {
+    const std::string holder = "BuiltFormulas" + std::to_string(file);
+    std::ostringstream out;
+    out << "union " << holder << " {\n    constexpr " << holder << "()\n        : formulas{\n";
+    for (std::size_t index = 0; index < formulas.size(); ++index) {
+        const tavo::Formula& formula = formulas[index];
+        const std::string record =
+            "formulas" + std::to_string(file) + "[" + std::to_string(index) + "]";
+        const auto text = [&record](std::string_view field) {
+            return "{FormulaText::ConstantTag{}, " + record + "." + std::string(field) + "}";
+        };
+        const auto optionalText = [&record](std::string_view field) {
+            return "std::optional<FormulaText>(std::in_place, FormulaText::ConstantTag{}, *" +
+                   record + "." + std::string(field) + ")";
+        };
+        out << "              {.category = " << text("category")
+            << ", .subcategory = " << text("subcategory") << ", .topic = " << text("topic")
+            << ", .type = " << text("type") << ", .imageName = " << text("imageName")
+            << ", .searched = " << text("searched") << ", .given = {FormulaKeys::ConstantTag{}, "
+            << record << ".given}, .latex = " << text("latex")
+            << ", .identifier = " << text("identifier");
+        if (formula.conditions) {
+            out << ", .conditions = std::optional<FormulaConditions>(std::in_place, "
+                   "FormulaConditions::ConstantTag{}, "
+                << record << ".conditions)";
+        } else {
+            out << ", .conditions = std::nullopt";
+        }
+        out << ", .description = " << text("description");
+        out << ", .alternativeOf = "
+            << (formula.alternativeOf ? optionalText("alternativeOf") : "std::nullopt")
+            << ", .note = " << (formula.note ? optionalText("note") : "std::nullopt");
+        out << ", .compiled = {" << record << ".compiledState, " << record
+            << ".compiledStateChecked ? " << record
+            << ".latex : std::string_view()}, .stepTexts = {}},\n";
+    }
+    out << "          } {}\n    ~" << holder << "() {}\n\n    Formula formulas[" << formulas.size()
+        << "];\n};\n\nconstinit " << holder << " builtFormulas" << file << ";\n\n";
+    return out.str();
+}
+
 std::string snapshotSource(const std::vector<DecodedFile>& files, std::size_t identityCount) {
     std::ostringstream lists;
     std::ostringstream records;
@@ -399,10 +443,15 @@ std::string snapshotSource(const std::vector<DecodedFile>& files, std::size_t id
         // the span leaves it out. A decoded file is never empty, so neither is its source.
         records << "  FormulaRecord{},\n};\n\nconstexpr char source" << file
                 << "[] = " << charArray(files[file].source) << ";\n\n";
+        std::string built = "{}";
+        if (!files[file].formulas.empty()) {
+            records << builtFormulasSource(files[file].formulas, file);
+            built = "std::span<const Formula>(builtFormulas" + std::to_string(file) + ".formulas)";
+        }
         snapshots << "    {" << literal(files[file].name) << ", std::string_view(source" << file
                   << ", sizeof source" << file << "), std::span<const FormulaRecord>(formulas"
                   << file << ").first(" << files[file].formulas.size() << "), &" << indexName
-                  << ", " << identityOf(files[file]) << "},\n";
+                  << ", " << identityOf(files[file]) << ", " << built << "},\n";
     }
     std::ostringstream out;
     out << "// Generated at build time by tavo_snapshot_writer from the data files; not to be\n"
