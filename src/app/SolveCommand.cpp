@@ -1,12 +1,13 @@
 #include "app/SolveCommand.hpp"
 
-#include "core/PlainLatex.hpp"
 #include "charts/ChartJson.hpp"
 #include "charts/ChartSvg.hpp"
 #include "core/FieldTags.hpp"
 #include "core/LocalizedString.hpp"
+#include "core/PlainLatex.hpp"
 #include "core/TavoStringOutput.hpp"
 #include "input/ErrorManager.hpp"
+#include "knowledge/TavoFormula.hpp"
 #include "knowledge/TavoFormulaUnit.hpp"
 #include "numbers/TavoMathOperation.hpp"
 #include "platform/HeapPrefault.hpp"
@@ -55,7 +56,7 @@ constexpr int kMostPlaces = 15;
 // texts, units and symbols, the topic's formulas (51 KB), the compiled forms of those the check
 // evaluates (18 KB), and the solve's values and texts. Mapped at once, these pages spare a short
 // process a page fault each.
-constexpr size_t kSolveHeap = 112 * 1024;
+constexpr size_t kSolveHeap = 80 * 1024;
 
 CommandOutput usage(std::string message) {
     return {"", "tavo solve: " + message + "\n", 2};
@@ -272,6 +273,11 @@ CommandOutput runSolve(const SolveOptions& options) {
         return usage(error);
     }
     prefaultHeap(kSolveHeap);
+    // Formulas built into the program keep their caches in place, which the check writes into
+    // most of their pages.
+    for (const FormulaFileSnapshot& snapshot : TavoFormula::shared().snapshots()) {
+        prefaultWritable(snapshot.built.data(), snapshot.built.size_bytes());
+    }
     const std::string language = options.language.empty() ? "en" : options.language;
     if (!ResourceBundle::shared().path(language, "json", "strings")) {
         return usage(fmt::format("no texts for the language \"{}\"", language));

@@ -11,4 +11,8 @@ namespace tavo {
 // the system cannot map ahead (before Linux 5.14, or elsewhere), nothing happens.
 void prefaultHeap(std::size_t bytes);
 
+// Maps the pages of `bytes` bytes from `data`, writable data of the program that it is about to
+// write, in one call instead of one fault per page; nothing happens where the system cannot.
+void prefaultWritable(const void* data, std::size_t bytes);
+
 }  // namespace tavo

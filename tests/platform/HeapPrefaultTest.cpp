@@ -62,5 +62,16 @@ TEST(HeapPrefault, TheNextAllocationsFindTheirPagesInMemory) {
     std::free(fresh);
 }
 
+// Writable data of the program that nothing has touched yet: its pages come on first use.
+alignas(4096) unsigned char untouched[16 * 4096];
+
+TEST(HeapPrefault, WritableDataIsInMemoryOnceMapped) {
+    const PageCount before = pagesOf(untouched, sizeof untouched);
+    EXPECT_LT(before.resident, before.all);
+    prefaultWritable(untouched + 100, sizeof untouched - 200);
+    const PageCount after = pagesOf(untouched, sizeof untouched);
+    EXPECT_EQ(after.resident, after.all);
+}
+
 }  // namespace
 }  // namespace tavo
