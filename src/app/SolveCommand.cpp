@@ -53,9 +53,9 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 constexpr int kMostPlaces = 15;
 
 // About what a solve of one or two triangles adds to the heap once its assignments are read: the
-// texts, units and symbols, the topic's formulas (51 KB), the compiled forms of those the check
-// evaluates (18 KB), and the solve's values and texts. Mapped at once, these pages spare a short
-// process a page fault each.
+// texts, units and symbols, the compiled forms of the formulas the check evaluates (18 KB), and
+// the solve's values and texts. Mapped at once, these pages spare a short process a page fault
+// each.
 constexpr size_t kSolveHeap = 80 * 1024;
 
 CommandOutput usage(std::string message) {
@@ -273,10 +273,9 @@ CommandOutput runSolve(const SolveOptions& options) {
         return usage(error);
     }
     prefaultHeap(kSolveHeap);
-    // Formulas built into the program keep their caches in place, which the check writes into
-    // most of their pages.
+    // The caches of the formulas built into the program, which the check writes.
     for (const FormulaFileSnapshot& snapshot : TavoFormula::shared().snapshots()) {
-        prefaultWritable(snapshot.built.data(), snapshot.built.size_bytes());
+        prefaultWritable(snapshot.builtCaches.data(), snapshot.builtCaches.size_bytes());
     }
     const std::string language = options.language.empty() ? "en" : options.language;
     if (!ResourceBundle::shared().path(language, "json", "strings")) {

@@ -162,8 +162,8 @@ double roundHalfAwayFromZero(double value, int places) {
 std::string Formula::displayLatex() const {
     // A typesetting that loads the symbols first is kept under the number of the load before,
     // so the next call writes it once more: load numbers only grow.
-    return stepTexts.typesetText(TavoFormulaSymbol::shared().loads,
-                                 [this] { return typesetLatex(*this); });
+    return caches->stepTexts.typesetText(TavoFormulaSymbol::shared().loads,
+                                         [this] { return typesetLatex(*this); });
 }
 
 std::string Formula::substitutedLatex(const ValuesMap& values,
@@ -236,15 +236,15 @@ std::string Formula::relationLatex(const ValuesMap& values,
 }
 
 std::optional<double> Formula::evaluate(const std::map<std::string, double>& values) const {
-    return compiled.evaluate(type, given, latex, values);
+    return caches->compiled.evaluate(type, given, latex, values);
 }
 
 std::optional<double> Formula::evaluate(const PlainKeyValues& values) const {
-    return compiled.evaluate(type, given, latex, values);
+    return caches->compiled.evaluate(type, given, latex, values);
 }
 
 std::optional<double> Formula::evaluate(const SlotValues& values) const {
-    return compiled.evaluate(type, given, latex, values);
+    return caches->compiled.evaluate(type, given, latex, values);
 }
 
 FormulaValue Formula::calculate(const ValuesMap& values, std::optional<int> decimalPlaces) const {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "knowledge/FormulaCaches.hpp"
 #include "knowledge/FormulaConditions.hpp"
 #include "knowledge/FormulaKeys.hpp"
 #include "knowledge/FormulaText.hpp"
 #include "knowledge/KeyReplacement.hpp"
-#include "knowledge/StepTextCache.hpp"
-#include "latex/CompiledFormulaCache.hpp"
 #include "numbers/Digit.hpp"
 
 #include <map>
@@ -76,8 +75,7 @@ struct Formula {
     // is never applicable.
     bool conditionsWellFormed() const;
 
-    CompiledFormulaCache compiled;  // built on the first evaluation
-    StepTextCache stepTexts;  // the typeset text, from the first step text on
+    FormulaCachesRef caches;  // the compiled form and the typeset text
 };
 
 // The plain numbers of the values the evaluator works with; digits without a value are left

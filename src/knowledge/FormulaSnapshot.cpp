@@ -24,9 +24,8 @@ Formula formulaOf(const FormulaRecord& record) {
                                               : std::nullopt,
         .note = record.note ? std::optional<FormulaText>(FormulaText::constant(*record.note))
                             : std::nullopt,
-        .compiled = CompiledFormulaCache(
+        .caches = CompiledFormulaCache(
             record.compiledState, record.compiledStateChecked ? record.latex : std::string_view()),
-        .stepTexts = {},
     };
 }
 

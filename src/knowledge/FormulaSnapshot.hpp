@@ -56,6 +56,8 @@ struct FormulaFileSnapshot {
     // only those a solve takes. Empty where the snapshot has none; formulasOf() then makes them
     // from the records.
     std::span<const Formula> built = {};
+    // Their caches, kept apart from them: the only part of them that a run writes.
+    std::span<FormulaCaches> builtCaches = {};
 };
 
 // The formulas of a snapshot, as decodeFormulas gives them for its source text: copies of the

@@ -156,10 +156,10 @@ TEST(CompiledFormulaFile, FormulasOfTheSnapshotStartWithItsCompilations) {
         const Formula& formula = catalogue.formulas[index];
         SCOPED_TRACE(formula.latex);
         formula.evaluate(values);
-        EXPECT_EQ(formula.compiled.saved(), state);
+        EXPECT_EQ(formula.caches->compiled.saved(), state);
         const Formula copy = formula;
         copy.evaluate(values);
-        EXPECT_EQ(copy.compiled.saved(), state);
+        EXPECT_EQ(copy.caches->compiled.saved(), state);
     }
 }
 

@@ -114,6 +114,12 @@ TEST(FormulaSnapshot, BuiltInIndexIsTheOneBuiltFromTheFile) {
         // The catalogue takes the formulas made when the program was built, without a copy.
         ASSERT_EQ(catalogue.formulas.size(), snapshot.built.size());
         EXPECT_EQ(catalogue.formulas.data(), snapshot.built.data());
+        // Their caches lie apart from them; a copy has caches of its own.
+        ASSERT_EQ(snapshot.builtCaches.size(), snapshot.built.size());
+        const Formula& last = catalogue.formulas[catalogue.formulas.size() - 1];
+        EXPECT_EQ(last.caches.operator->(), &snapshot.builtCaches.back());
+        const Formula copy = last;
+        EXPECT_NE(copy.caches.operator->(), last.caches.operator->());
         // Formulas replaced from outside are indexed afresh.
         catalogue.formulas = decodeFormulas(*text);
         EXPECT_FALSE(catalogue.indexOf(topic).isConstant());

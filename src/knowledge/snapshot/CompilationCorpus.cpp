@@ -94,7 +94,7 @@ void compileAhead(std::vector<Formula>& formulas) {
     }
     // The solver takes its formulas from the shared catalogue: they are lent to it for the run.
     for (Formula& formula : formulas) {
-        formula.compiled.compileOnFirstUse();
+        formula.caches->compiled.compileOnFirstUse();
     }
     TavoFormula& catalogue = TavoFormula::shared();
     catalogue.formulas = std::move(formulas);

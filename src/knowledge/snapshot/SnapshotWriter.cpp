@@ -99,7 +99,7 @@ std::string listSpan(const Texts& texts, std::ostringstream& lists, std::size_t&
 // The state is checked here as a restore from unknown bytes checks it, once for every start of
 // the program; a state that fails (which would be a fault of the saving) is left out.
 std::string stateView(const tavo::Formula& formula, std::string& states) {
-    const std::string state = formula.compiled.saved();
+    const std::string state = formula.caches->compiled.saved();
     const tavo::CompiledFormula::Texts texts{formula.type, formula.given, formula.latex};
     if (state.empty() || !tavo::CompiledFormula::restored(texts, state)) {
         return "std::string_view{}, false";
@@ -368,6 +368,19 @@ std::string tablesSource(const std::vector<DecodedSymbolFile>& symbolFiles,
 std::string builtFormulasSource(const std::vector<tavo::Formula>& formulas, std::size_t file) {
     const std::string holder = "BuiltFormulas" + std::to_string(file);
     std::ostringstream out;
+    // Their caches apart, so that the formulas are only read and a run writes these pages alone.
+    const std::string cachesHolder = "BuiltCaches" + std::to_string(file);
+    out << "union " << cachesHolder << " {\n    constexpr " << cachesHolder
+        << "()\n        : caches{\n";
+    for (std::size_t index = 0; index < formulas.size(); ++index) {
+        const std::string record =
+            "formulas" + std::to_string(file) + "[" + std::to_string(index) + "]";
+        out << "              {{" << record << ".compiledState, " << record
+            << ".compiledStateChecked ? " << record << ".latex : std::string_view()}, {}},\n";
+    }
+    out << "          } {}\n    ~" << cachesHolder << "() {}\n\n    FormulaCaches caches["
+        << formulas.size() << "];\n};\n\nconstinit " << cachesHolder << " builtCaches" << file
+        << ";\n\n";
     out << "union " << holder << " {\n    constexpr " << holder << "()\n        : formulas{\n";
     for (std::size_t index = 0; index < formulas.size(); ++index) {
         const tavo::Formula& formula = formulas[index];
@@ -397,9 +410,8 @@ std::string builtFormulasSource(const std::vector<tavo::Formula>& formulas, std:
         out << ", .alternativeOf = "
             << (formula.alternativeOf ? optionalText("alternativeOf") : "std::nullopt")
             << ", .note = " << (formula.note ? optionalText("note") : "std::nullopt");
-        out << ", .compiled = {" << record << ".compiledState, " << record
-            << ".compiledStateChecked ? " << record
-            << ".latex : std::string_view()}, .stepTexts = {}},\n";
+        out << ", .caches = FormulaCachesRef(builtCaches" << file << ".caches[" << index
+            << "])},\n";
     }
     out << "          } {}\n    ~" << holder << "() {}\n\n    Formula formulas[" << formulas.size()
         << "];\n};\n\nconstinit " << holder << " builtFormulas" << file << ";\n\n";
@@ -446,7 +458,9 @@ std::string snapshotSource(const std::vector<DecodedFile>& files, std::size_t id
         std::string built = "{}";
         if (!files[file].formulas.empty()) {
             records << builtFormulasSource(files[file].formulas, file);
-            built = "std::span<const Formula>(builtFormulas" + std::to_string(file) + ".formulas)";
+            built = "std::span<const Formula>(builtFormulas" + std::to_string(file) +
+                    ".formulas), std::span<FormulaCaches>(builtCaches" + std::to_string(file) +
+                    ".caches)";
         }
         snapshots << "    {" << literal(files[file].name) << ", std::string_view(source" << file
                   << ", sizeof source" << file << "), std::span<const FormulaRecord>(formulas"
