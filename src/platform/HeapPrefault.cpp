@@ -31,7 +31,6 @@ void prefaultHeap(std::size_t bytes) {
     // As few blocks as stay below the allocator's default threshold for a mapping of their own
     // (128 KB): the allocator marks each block's end before its pages are mapped, at a fault.
     constexpr std::size_t kBlock = 120 * 1024;
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
     for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
@@ -41,10 +40,7 @@ void prefaultHeap(std::size_t bytes) {
             break;
         }
         blocks.push_back(block);
-        const auto start = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
-        const auto end = (reinterpret_cast<std::uintptr_t>(block) + size + page - 1) & ~(page - 1);
-        // An old system does not know the advice and refuses it; the pages then come one by one.
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+        prefaultWritable(block, size);
     }
     for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
         std::free(*block);
@@ -62,6 +58,7 @@ void prefaultWritable(const void* data, std::size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    // An old system does not know the advice and refuses it; the pages then come one by one.
     madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
 #else
     (void)data;
